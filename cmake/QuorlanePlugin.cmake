@@ -1,0 +1,95 @@
+# The plug-in: one static library holding JUCE and all of Quorlane's own code (the plug-in's shared
+# code), which the format wrappers, the tests and the benchmarks link.
+
+option(QUORLANE_WERROR "Treat warnings in Quorlane's own code as errors" OFF)
+
+set(QUORLANE_FORMATS VST3 LV2 Standalone)
+if(APPLE)
+    list(APPEND QUORLANE_FORMATS AU)
+endif()
+
+set(QUORLANE_LV2_URI "https://quorlane.example/plugins/quorlane")
+
+juce_add_plugin(Quorlane
+    PRODUCT_NAME "Quorlane"
+    PLUGIN_NAME "Quorlane"
+    COMPANY_NAME "Quorlane"
+    COMPANY_WEBSITE "https://quorlane.example"
+    COMPANY_EMAIL "support@quorlane.example"
+    DESCRIPTION "Voice channel strip"
+    VERSION ${PROJECT_VERSION}
+    PLUGIN_MANUFACTURER_CODE Qrln
+    PLUGIN_CODE Qrl1
+    FORMATS ${QUORLANE_FORMATS}
+    AU_MAIN_TYPE kAudioUnitType_Effect
+    AU_EXPORT_PREFIX QuorlaneAU
+    LV2URI "${QUORLANE_LV2_URI}"
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE QUORLANE_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/core/*.cpp"
+    "${PROJECT_SOURCE_DIR}/steps/*.cpp"
+    "${PROJECT_SOURCE_DIR}/editor/*.cpp")
+file(GLOB_RECURSE QUORLANE_HEADERS CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/core/*.h"
+    "${PROJECT_SOURCE_DIR}/steps/*.h"
+    "${PROJECT_SOURCE_DIR}/editor/*.h")
+
+target_sources(Quorlane PRIVATE ${QUORLANE_SOURCES} ${QUORLANE_HEADERS})
+
+set(QUORLANE_OWN_WARNINGS -Wall -Wextra)
+if(QUORLANE_WERROR)
+    list(APPEND QUORLANE_OWN_WARNINGS -Werror)
+endif()
+set_source_files_properties(${QUORLANE_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUORLANE_OWN_WARNINGS}")
+
+target_include_directories(Quorlane PUBLIC "${PROJECT_SOURCE_DIR}")
+
+target_compile_definitions(Quorlane
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        JucePlugin_LV2URI="${QUORLANE_LV2_URI}")
+
+file(GLOB QUORLANE_ARTWORK CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*.png")
+if(QUORLANE_ARTWORK)
+    juce_add_binary_data(QuorlaneArtwork NAMESPACE BinaryData HEADER_NAME BinaryData.h
+        SOURCES ${QUORLANE_ARTWORK})
+    set_target_properties(QuorlaneArtwork PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_link_libraries(Quorlane PRIVATE QuorlaneArtwork)
+endif()
+
+target_link_libraries(Quorlane
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_gui_extra
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+    PUBLIC
+        juce::juce_recommended_config_flags)
+
+# Everything that links the plug-in's code from outside (tests, benchmarks, tools) sees the same
+# JUCE configuration and headers as the library was compiled with.
+add_library(quorlane_lib INTERFACE)
+target_link_libraries(quorlane_lib INTERFACE Quorlane)
+target_include_directories(quorlane_lib INTERFACE $<TARGET_PROPERTY:Quorlane,INCLUDE_DIRECTORIES>)
+target_compile_definitions(quorlane_lib INTERFACE $<TARGET_PROPERTY:Quorlane,COMPILE_DEFINITIONS>)
+
+# Builds that only run the tests (the sanitizer builds, say) need not link the plug-in binaries.
+if(NOT QUORLANE_BUILD_PLUGINS)
+    foreach(format IN LISTS QUORLANE_FORMATS)
+        set_target_properties(Quorlane_${format} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    endforeach()
+    set_target_properties(Quorlane_All PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()

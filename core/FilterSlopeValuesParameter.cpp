@@ -1,0 +1,3 @@
+#include "core/FilterSlopeValuesParameter.h"
+
+const char* const filterSlopeValues[3] = {"12", "24", "48"};
