@@ -93,3 +93,24 @@ if(NOT QUORLANE_BUILD_PLUGINS)
     endforeach()
     set_target_properties(Quorlane_All PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
+
+# Installation: by default into the current user's plug-in folders, where hosts look for them;
+# with an explicit CMAKE_INSTALL_PREFIX into <prefix>/lib/vst3, <prefix>/lib/lv2 and <prefix>/bin.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(QUORLANE_VST3_INSTALL_DIR "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
+    set(QUORLANE_LV2_INSTALL_DIR "$ENV{HOME}/.lv2" CACHE PATH "Where the LV2 bundle is installed")
+    set(QUORLANE_APP_INSTALL_DIR "$ENV{HOME}/.local/bin" CACHE PATH "Where the standalone application is installed")
+else()
+    set(QUORLANE_VST3_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib/vst3" CACHE PATH "Where the VST3 bundle is installed")
+    set(QUORLANE_LV2_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib/lv2" CACHE PATH "Where the LV2 bundle is installed")
+    set(QUORLANE_APP_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/bin" CACHE PATH "Where the standalone application is installed")
+endif()
+
+if(QUORLANE_BUILD_PLUGINS AND NOT APPLE)
+    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+        DESTINATION "${QUORLANE_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS COMPONENT plugins)
+    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
+        DESTINATION "${QUORLANE_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS COMPONENT plugins)
+    install(PROGRAMS "$<TARGET_FILE:Quorlane_Standalone>"
+        DESTINATION "${QUORLANE_APP_INSTALL_DIR}" COMPONENT plugins)
+endif()

@@ -1,0 +1,158 @@
+#include "steps/DspPipeline.h"
+#include "helpers/Signals.h"
+#include "helpers/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+struct ValueARMonitorTestAccess
+{
+    static float target(const ValueARMonitor<float>& monitor) { return monitor.targetValue.load(); }
+};
+
+namespace
+{
+using Id = DspPipeline::StepId;
+
+class DspPipelineTest : public testing::Test
+{
+protected:
+    TestAppState fixture;
+    std::vector<int> latencyReports;
+    DspPipeline pipeline{fixture.state, [this](int samples) { latencyReports.push_back(samples); }};
+
+    /** The pipeline's total latency, as the latest report. */
+    int latency() const { return latencyReports.empty() ? -1 : latencyReports.back(); }
+
+    /** Position of the largest magnitude of channel 0. */
+    static int peakPosition(const juce::AudioBuffer<float>& buffer)
+    {
+        int best = 0;
+        for (int i = 1; i < buffer.getNumSamples(); ++i)
+            if (std::abs(buffer.getSample(0, i)) > std::abs(buffer.getSample(0, best)))
+                best = i;
+        return best;
+    }
+};
+} // namespace
+
+TEST_F(DspPipelineTest, OrderTableRunsTheSelectedSequence)
+{
+    const DspPipeline::Sequence expected[] = {
+        {Id::compressor, Id::lowCut, Id::bell, Id::highShelf, Id::deEsser},
+        {Id::compressor, Id::deEsser, Id::lowCut, Id::bell, Id::highShelf},
+        {Id::deEsser, Id::lowCut, Id::bell, Id::highShelf, Id::compressor},
+        {Id::deEsser, Id::compressor, Id::lowCut, Id::bell, Id::highShelf},
+        {Id::lowCut, Id::bell, Id::highShelf, Id::deEsser, Id::compressor},
+        {Id::lowCut, Id::bell, Id::highShelf, Id::compressor, Id::deEsser},
+    };
+    for (int order = 0; order < 6; ++order)
+        EXPECT_EQ(DspPipeline::sequenceForOrder(order), expected[order]) << "order " << order;
+}
+
+TEST_F(DspPipelineTest, RawOrderValuesTruncateAndFallBackToZero)
+{
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {2.0f, 2}, {5.0f, 5},  {5.7f, 5},
+                                           {-0.5f, 0}, {6.0f, 0}, {-1.0f, 0}, {NAN, 0}};
+    for (const auto& [raw, order] : cases)
+        EXPECT_EQ(DspPipeline::orderIndexFromRawValue(raw), order) << raw;
+}
+
+TEST_F(DspPipelineTest, ProcessesOnlyAtFullRatesWithInputChannels)
+{
+    struct Case
+    {
+        double rate;
+        int channels;
+        bool enabled;
+    };
+    for (const auto& c : {Case{44100.0, 1, true}, Case{44099.9, 2, false}, Case{48000.0, 0, false},
+                          Case{NAN, 2, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
+        TestAppState state;
+        int reports = 0;
+        DspPipeline fresh(state.state, [&](int) { ++reports; });
+        fresh.prepare(c.rate, 512, c.channels);
+        EXPECT_EQ(reports > 0, c.enabled);
+
+        const auto input = Signals::noise(1, 512);
+        auto buffer = input;
+        fresh.process(buffer);
+        const bool changed = buffer.getSample(0, 100) != input.getSample(0, 100);
+        EXPECT_EQ(changed, c.enabled);
+    }
+}
+
+TEST_F(DspPipelineTest, ReportsIntermediateAndFinalLatencies)
+{
+    pipeline.prepare(48000.0, 128, 2);
+    ASSERT_EQ(latencyReports.size(), 3u);
+    const int deEsser = latencyReports[0];
+    const int total = latencyReports[1];
+    EXPECT_EQ(deEsser, 128) << "frames of 256 from blocks of 128";
+    EXPECT_GT(total, deEsser) << "the oversampler adds its own";
+    EXPECT_EQ(latencyReports[2], total) << "every enabled preparation ends with the total";
+
+    // A shorter first block fixes the de-esser's latency for the length the host really uses.
+    auto buffer = Signals::noise(2, 100);
+    pipeline.process(buffer);
+    EXPECT_EQ(latency(), total - 128 + 256);
+}
+
+TEST_F(DspPipelineTest, BypassDelaysByExactlyTheReportedLatency)
+{
+    for (int blockSize : {64, 512})
+    {
+        SCOPED_TRACE(blockSize);
+        latencyReports.clear();
+        pipeline.prepare(48000.0, blockSize, 2);
+        const int reported = latency();
+        ASSERT_GT(reported, 0);
+
+        const auto input = Signals::impulse(2, 4096, 10);
+        const auto output =
+            Signals::renderInBlocks(input, blockSize, [&](auto& block) { pipeline.processBypassed(block); });
+        EXPECT_EQ(peakPosition(output), 10 + reported);
+        EXPECT_FLOAT_EQ(output.getSample(0, 10 + reported), 1.0f);
+    }
+}
+
+TEST_F(DspPipelineTest, FeedsTheLevelMonitorsAndRestsThemOnEmptyBlocks)
+{
+    pipeline.prepare(48000.0, 512, 2);
+    auto buffer = Signals::sine(2, 512, 1000.0, 48000.0, 0.5f);
+    pipeline.process(buffer);
+
+    // A 0.5 sine has an RMS of 0.354; the block holds whole cycles to within a small fraction.
+    EXPECT_NEAR(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor), 0.5f / std::sqrt(2.0f),
+                0.005f);
+    EXPECT_GT(ValueARMonitorTestAccess::target(*fixture.state.outputLevelMonitor), 0.0f);
+
+    juce::AudioBuffer<float> empty(2, 0);
+    pipeline.process(empty);
+    EXPECT_EQ(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor), 0.0f);
+    EXPECT_EQ(ValueARMonitorTestAccess::target(*fixture.state.outputLevelMonitor), 0.0f);
+}
+
+TEST_F(DspPipelineTest, LeavesAudioUntouchedBeforePreparationAndForExtraChannels)
+{
+    const auto input = Signals::noise(4, 256);
+    auto buffer = input;
+    pipeline.process(buffer);
+    pipeline.processBypassed(buffer);
+
+    pipeline.prepare(48000.0, 256, 2);
+    pipeline.process(buffer);
+    pipeline.processBypassed(buffer);
+
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ(buffer.getSample(c, i), input.getSample(c, i));
+}
+
+TEST_F(DspPipelineTest, TailIsTheLongestStepTail)
+{
+    EXPECT_DOUBLE_EQ(pipeline.getTailLengthSeconds(), 0.35);
+}
