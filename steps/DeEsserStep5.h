@@ -36,8 +36,10 @@ public:
     /** Builds the FFT, window, copy buffer and frame matcher for the block length and channels. */
     void updateFftResources(int maximumBlockSize, int numChannels);
 
-    /** Whether an FFT bin lies within the band: its lower edge at or above `leftHz`, its upper one below
-     * `rightHz`. */
+    /**
+        Whether an FFT bin lies in the band: its lower edge at or above `leftHz` and its upper edge
+        at most 1 Hz above `rightHz`.
+    */
     static bool isBandBin(int bin, float binWidthHz, float leftHz, float rightHz);
 
 private:
