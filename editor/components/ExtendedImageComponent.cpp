@@ -19,7 +19,9 @@ ExtendedImageComponent::~ExtendedImageComponent()
 
 void ExtendedImageComponent::setUrl(const juce::URL& newUrl)
 {
-    url = newUrl.isEmpty() ? juce::URL() : newUrl;
+    // Built, then moved in: JUCE 7's copy assignment of a URL copies its empty post data with a
+    // null-pointer memcpy.
+    url = newUrl.isEmpty() ? juce::URL() : juce::URL(newUrl);
     setMouseCursor(url.isEmpty() ? juce::MouseCursor()
                                  : juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
 }
