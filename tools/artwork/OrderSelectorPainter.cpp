@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float buttonHeight = 50.0f;
+constexpr float buttonHeight = 48.0f;
 constexpr float sideMargin = 3.5f;
 } // namespace
 
@@ -47,7 +47,7 @@ void OrderSelectorPainter::paintButton(juce::Graphics& g, juce::Rectangle<float>
 
     if (lit)
     {
-        g.setColour(ring.withAlpha(0.28f));
+        g.setColour(ring.withAlpha(0.35f));
         g.fillRoundedRectangle(area.expanded(3.0f), 7.0f);
     }
 
@@ -79,8 +79,8 @@ void OrderSelectorPainter::paintButton(juce::Graphics& g, juce::Rectangle<float>
     for (const auto& stage : stages)
     {
         const auto colour = stageColour(stage);
-        const auto ink = lit ? colour.interpolatedWith(juce::Colours::white, 0.3f)
-                             : colour.withMultipliedBrightness(0.62f);
+        const auto ink =
+            lit ? colour.interpolatedWith(juce::Colours::white, 0.3f) : colour.withMultipliedBrightness(0.5f);
         PanelText::inArea(g, stage, line, juce::Justification::centred, font, ink);
         line.translate(0.0f, lineHeight);
     }
