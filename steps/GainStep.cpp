@@ -9,6 +9,23 @@ GainStep::GainStep(AppState& state)
 
 GainStep::~GainStep() = default;
 
+void GainStep::applyRamp(float* samples, int numSamples, float startGain, float increment)
+{
+    if (increment == 0.0f) // a steady gain: the same products as the ramp below, vectorised
+    {
+        if (startGain != 1.0f)
+            juce::FloatVectorOperations::multiply(samples, startGain, numSamples);
+        return;
+    }
+
+    float runningGain = startGain;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        samples[i] *= runningGain;
+        runningGain += increment;
+    }
+}
+
 void GainStep::process(juce::AudioBuffer<float>& buffer)
 {
     const float targetGain =
@@ -20,16 +37,7 @@ void GainStep::process(juce::AudioBuffer<float>& buffer)
         const float increment = (targetGain - previousGain) / (float)numSamples;
 
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        {
-            auto* samples = buffer.getWritePointer(channel);
-            float runningGain = previousGain;
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                samples[i] *= runningGain;
-                runningGain += increment;
-            }
-        }
+            applyRamp(buffer.getWritePointer(channel), numSamples, previousGain, increment);
     }
 
     previousGain = targetGain;
