@@ -31,18 +31,9 @@ void BellStep::prepare(const juce::dsp::ProcessSpec& spec)
 
 void BellStep::process(juce::AudioBuffer<float>& buffer)
 {
-    if (preparedChannels <= 0)
-        return;
-
-    if (silenceGate.update(buffer))
-    {
-        bellFilter.reset();
-        EqSubBlocks::clearChannels(buffer, preparedChannels);
-        return;
-    }
-
-    EqSubBlocks::forEach(buffer.getNumSamples(),
-                         [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
+    EqSubBlocks::processGated(
+        buffer, preparedChannels, silenceGate, [this] { bellFilter.reset(); },
+        [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
 }
 
 void BellStep::processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length)

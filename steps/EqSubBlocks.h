@@ -1,5 +1,7 @@
 #pragma once
 
+#include "steps/SilenceGate.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -34,6 +36,28 @@ inline void clearChannels(juce::AudioBuffer<float>& buffer, int numChannels)
 
     for (int channel = 0; channel < numChannels; ++channel)
         buffer.clear(channel, 0, buffer.getNumSamples());
+}
+
+/**
+    The block routine of the equaliser steps: an unprepared step leaves the block alone; while the
+    gate keeps the step quiet, zeroStates() is called and the prepared channels are cleared;
+    otherwise the block goes through processSubBlock(start, length) in sub-blocks.
+*/
+template <typename ZeroStates, typename ProcessSubBlock>
+void processGated(juce::AudioBuffer<float>& buffer, int preparedChannels, SilenceGate& gate,
+                  ZeroStates&& zeroStates, ProcessSubBlock&& processSubBlock)
+{
+    if (preparedChannels <= 0)
+        return;
+
+    if (gate.update(buffer))
+    {
+        zeroStates();
+        clearChannels(buffer, preparedChannels);
+        return;
+    }
+
+    forEach(buffer.getNumSamples(), processSubBlock);
 }
 
 /** Runs the filter in place over samples start .. start + length - 1 of the first numChannels channels. */

@@ -28,18 +28,9 @@ void HighShelfStep::prepare(const juce::dsp::ProcessSpec& spec)
 
 void HighShelfStep::process(juce::AudioBuffer<float>& buffer)
 {
-    if (preparedChannels <= 0)
-        return;
-
-    if (silenceGate.update(buffer))
-    {
-        shelfFilter.reset();
-        EqSubBlocks::clearChannels(buffer, preparedChannels);
-        return;
-    }
-
-    EqSubBlocks::forEach(buffer.getNumSamples(),
-                         [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
+    EqSubBlocks::processGated(
+        buffer, preparedChannels, silenceGate, [this] { shelfFilter.reset(); },
+        [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
 }
 
 void HighShelfStep::processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length)

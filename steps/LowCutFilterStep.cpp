@@ -103,19 +103,14 @@ void LowCutFilterStep::prepare(const juce::dsp::ProcessSpec& spec)
 
 void LowCutFilterStep::process(juce::AudioBuffer<float>& buffer)
 {
-    if (preparedChannels <= 0)
-        return;
-
-    if (silenceGate.update(buffer))
-    {
-        for (auto& stage : filterStages)
-            stage.reset();
-        EqSubBlocks::clearChannels(buffer, preparedChannels);
-        return;
-    }
-
-    EqSubBlocks::forEach(buffer.getNumSamples(),
-                         [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
+    EqSubBlocks::processGated(
+        buffer, preparedChannels, silenceGate,
+        [this]
+        {
+            for (auto& stage : filterStages)
+                stage.reset();
+        },
+        [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
 }
 
 void LowCutFilterStep::processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length)
@@ -171,6 +166,8 @@ void LowCutFilterStep::processFilterStageWithWeight(Stage& stage, juce::AudioBuf
                                                     juce::AudioBuffer<float>& io, int startSample,
                                                     int numSamples, int numChannels)
 {
+    jassert(numChannels <= stageBuffer.getNumChannels() && numSamples <= stageBuffer.getNumSamples());
+
     if (numChannels <= 0 || numSamples <= 0)
     {
         stage.snapToZero();

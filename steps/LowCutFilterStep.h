@@ -45,7 +45,7 @@ public:
         Runs one stage over samples startSample .. startSample + numSamples - 1 of the first
         numChannels channels of io, through stageBuffer, and mixes its output into io with the given
         weight: stage 0 replaces the signal by weight × output, the other stages crossfade from the
-        dry signal to their output.
+        dry signal to their output. The stage buffer must hold numChannels x numSamples samples.
     */
     static void processFilterStageWithWeight(Stage& stage, juce::AudioBuffer<float>& stageBuffer,
                                              int stageIndex, float weight, juce::AudioBuffer<float>& io,
