@@ -67,6 +67,9 @@ if(QUORLANE_ARTWORK)
         SOURCES ${QUORLANE_ARTWORK})
     set_target_properties(QuorlaneArtwork PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_link_libraries(Quorlane PRIVATE QuorlaneArtwork)
+    # JUCE regenerates the binary data only when its list of files changes; re-configuring on any change
+    # of an image rewrites that list, so redrawn artwork reaches the build.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORLANE_ARTWORK})
 endif()
 
 target_link_libraries(Quorlane

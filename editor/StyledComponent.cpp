@@ -1,0 +1,6 @@
+#include "editor/StyledComponent.h"
+
+StyledComponent::StyledComponent(const StylesStore& stylesToUse)
+    : styles(stylesToUse)
+{
+}

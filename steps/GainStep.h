@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/RawParameter.h"
+#include "steps/AudioProcessingStep.h"
+
+/**
+    The strip's output level: applies the `outputLevel` parameter as a linear gain, ramped in a
+    straight line across each block from the gain of the previous block.
+*/
+class GainStep : public AudioProcessingStep
+{
+public:
+    explicit GainStep(AppState& state);
+    ~GainStep() override;
+
+    using AudioProcessingStep::process;
+
+    /** Applies the output level to every channel of the block. */
+    void process(juce::AudioBuffer<float>& buffer) override;
+
+private:
+    RawParameter outputLevelValue;
+    float previousGain = 0.0f;
+
+    /** Multiplies by startGain, adding the increment to the gain after each sample. */
+    static void applyRamp(float* samples, int numSamples, float startGain, float increment);
+};

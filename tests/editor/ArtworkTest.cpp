@@ -1,0 +1,327 @@
+#include <BinaryData.h>
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace
+{
+struct ArtworkEntry
+{
+    const char* name;
+    int width;
+    int height;
+    int frames;
+};
+
+// The embedded images as the editor reads them: size and number of frames side by side.
+const ArtworkEntry artworkTable[] = {
+    {"outputLevelKnobStrip", 11500, 115, 100},
+    {"infoButtonOver", 31, 30, 1},
+    {"infoButtonNormal", 31, 30, 1},
+    {"aboutLogo", 80, 94, 1},
+    {"deEsserLedStrip", 212, 45, 4},
+    {"mainBackground", 2500, 400, 1},
+    {"analogEnabledSwitchStrip", 190, 39, 2},
+    {"highShelfGainKnobStrip", 6000, 60, 100},
+    {"highShelfFrequencyKnobStrip", 6000, 60, 100},
+    {"bellGainKnobStrip", 6000, 60, 100},
+    {"bellFrequencyKnobStrip", 6000, 60, 100},
+    {"bellQKnobStrip", 6000, 60, 100},
+    {"lowCutSlopeKnobStrip", 180, 60, 3},
+    {"lowCutFrequencyKnobStrip", 6000, 60, 100},
+    {"isolateDeEssedSwitchStrip", 192, 37, 2},
+    {"deEsserLeftCrossoverKnobStrip", 7500, 75, 100},
+    {"deEsserRightCrossoverKnobStrip", 7500, 75, 100},
+    {"deEsserReductionKnobStrip", 10000, 100, 100},
+    {"compressorOutputGainKnobStrip", 13000, 130, 100},
+    {"compressorThresholdKnobStrip", 13000, 130, 100},
+    {"dspOrderSelectorStrip", 360, 339, 6},
+};
+
+// Design bounds of everything the editor lays over the background; the background must be opaque there.
+const juce::Rectangle<int> controlBounds[] = {
+    {2449, 50, 31, 30},    {860, 29, 60, 60},    {760, 72, 60, 60},   {850, 170, 60, 60},
+    {987, 111, 60, 60},    {987, 230, 60, 60},   {860, 312, 60, 60},  {760, 269, 60, 60},
+    {1618, 31, 130, 130},  {1790, 31, 130, 130}, {1719, 215, 75, 75}, {1831, 215, 75, 75},
+    {1579, 244, 100, 100}, {1336, 329, 96, 37},  {1991, 32, 60, 339}, {2180, 98, 95, 39},
+    {2168, 236, 115, 115}, {1234, 276, 300, 35},
+};
+
+// Windows over the level meters, the compressor meter and the de-esser band display.
+const juce::Rectangle<int> clearWindows[] = {
+    {73, 53, 44, 293}, {2384, 55, 43, 290}, {1207, 114, 340, 40}, {1725, 330, 181, 43}};
+const juce::Rectangle<int> spectrumWindow{159, 61, 554, 276};
+
+// The windows fade over a few pixels inside their edges; the interior starts this far in.
+constexpr int windowEdge = 3;
+
+struct Resource
+{
+    const void* data = nullptr;
+    int size = 0;
+};
+
+Resource resourceFor(const char* name)
+{
+    Resource resource;
+    resource.data = BinaryData::getNamedResource((juce::String(name) + "_png").toRawUTF8(), resource.size);
+    return resource;
+}
+
+juce::Image imageFor(const char* name)
+{
+    const auto resource = resourceFor(name);
+    return juce::ImageCache::getFromMemory(resource.data, resource.size);
+}
+
+juce::Image frameOf(const juce::Image& strip, int frames, int frame)
+{
+    const auto width = strip.getWidth() / frames;
+    return strip.getClippedImage({frame * width, 0, width, strip.getHeight()});
+}
+
+/** Mean absolute difference of two equal-sized images over all four channels, from 0 to 1. */
+double difference(const juce::Image& a, const juce::Image& b)
+{
+    double total = 0.0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto pa = a.getPixelAt(x, y);
+            const auto pb = b.getPixelAt(x, y);
+            total += std::abs(pa.getFloatAlpha() - pb.getFloatAlpha()) +
+                     std::abs(pa.getFloatRed() - pb.getFloatRed()) +
+                     std::abs(pa.getFloatGreen() - pb.getFloatGreen()) +
+                     std::abs(pa.getFloatBlue() - pb.getFloatBlue());
+        }
+    return total / (4.0 * a.getWidth() * a.getHeight());
+}
+
+/** Mean light an image gives off: its brightness weighted by its coverage. */
+double light(const juce::Image& image, juce::Rectangle<int> area)
+{
+    double total = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt(x, y);
+            total += pixel.getPerceivedBrightness() * pixel.getFloatAlpha();
+        }
+    return total / (double)(area.getWidth() * area.getHeight());
+}
+
+bool insideAny(juce::Point<int> point, const std::vector<juce::Rectangle<int>>& areas)
+{
+    for (const auto& area : areas)
+        if (area.contains(point))
+            return true;
+    return false;
+}
+
+class BackgroundArtwork : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { background = new juce::Image(imageFor("mainBackground")); }
+    static void TearDownTestSuite()
+    {
+        delete background;
+        background = nullptr;
+    }
+
+    static int alphaAt(int x, int y) { return background->getPixelAt(x, y).getAlpha(); }
+
+    static juce::Image* background;
+};
+
+juce::Image* BackgroundArtwork::background = nullptr;
+} // namespace
+
+TEST(Artwork, EmbedsExactlyTheEditorsImages)
+{
+    EXPECT_EQ(BinaryData::namedResourceListSize, (int)std::size(artworkTable));
+
+    for (const auto& entry : artworkTable)
+        EXPECT_NE(resourceFor(entry.name).data, nullptr) << entry.name;
+}
+
+TEST(Artwork, EveryImageDecodesWithItsSizeAndWholeFrames)
+{
+    for (const auto& entry : artworkTable)
+    {
+        const auto image = imageFor(entry.name);
+        ASSERT_TRUE(image.isValid()) << entry.name;
+        EXPECT_EQ(image.getWidth(), entry.width) << entry.name;
+        EXPECT_EQ(image.getHeight(), entry.height) << entry.name;
+        EXPECT_EQ(image.getWidth() % entry.frames, 0) << entry.name;
+    }
+}
+
+TEST(Artwork, EveryImageIsEightBitRgbaWithoutInterlace)
+{
+    const juce::uint8 signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+    for (const auto& entry : artworkTable)
+    {
+        const auto resource = resourceFor(entry.name);
+        ASSERT_GT(resource.size, 33) << entry.name;
+        const auto* bytes = static_cast<const juce::uint8*>(resource.data);
+
+        EXPECT_EQ(std::memcmp(bytes, signature, sizeof(signature)), 0) << entry.name;
+        EXPECT_EQ(std::memcmp(bytes + 12, "IHDR", 4), 0) << entry.name;
+        EXPECT_EQ(bytes[24], 8) << entry.name << ": bit depth";
+        EXPECT_EQ(bytes[25], 6) << entry.name << ": colour type";
+        EXPECT_EQ(bytes[28], 0) << entry.name << ": interlace method";
+    }
+}
+
+TEST_F(BackgroundArtwork, IsClearInsideTheMeterWindows)
+{
+    for (const auto& window : clearWindows)
+    {
+        const auto inner = window.reduced(windowEdge);
+        for (int y = inner.getY(); y < inner.getBottom(); ++y)
+            for (int x = inner.getX(); x < inner.getRight(); ++x)
+                ASSERT_EQ(alphaAt(x, y), 0) << "at " << x << ", " << y;
+    }
+}
+
+TEST_F(BackgroundArtwork, IsDarkGlassOverTheSpectrum)
+{
+    const auto inner = spectrumWindow.reduced(windowEdge);
+    for (int y = inner.getY(); y < inner.getBottom(); ++y)
+        for (int x = inner.getX(); x < inner.getRight(); ++x)
+        {
+            const auto opacity = (float)alphaAt(x, y) / 255.0f;
+            ASSERT_GE(opacity, 0.06f) << "at " << x << ", " << y;
+            ASSERT_LE(opacity, 0.37f) << "at " << x << ", " << y;
+
+            // Dark glass: the tint never outshines a mid grey.
+            ASSERT_LT(background->getPixelAt(x, y).getPerceivedBrightness(), 0.8f) << "at " << x << ", " << y;
+        }
+}
+
+TEST_F(BackgroundArtwork, IsOpaqueBehindEveryControl)
+{
+    for (const auto& control : controlBounds)
+        for (int y = control.getY(); y < control.getBottom(); ++y)
+            for (int x = control.getX(); x < control.getRight(); ++x)
+                ASSERT_EQ(alphaAt(x, y), 255) << "control " << control.toString() << " at " << x << ", " << y;
+}
+
+TEST_F(BackgroundArtwork, IsOpaqueEverywhereOutsideTheWindows)
+{
+    std::vector<juce::Rectangle<int>> windows(std::begin(clearWindows), std::end(clearWindows));
+    windows.push_back(spectrumWindow);
+
+    for (int y = 0; y < background->getHeight(); ++y)
+        for (int x = 0; x < background->getWidth(); ++x)
+        {
+            if (!insideAny({x, y}, windows))
+            {
+                ASSERT_EQ(alphaAt(x, y), 255) << "at " << x << ", " << y;
+            }
+        }
+}
+
+TEST(Artwork, KnobsTurnSmoothlyFromFirstToLastFrame)
+{
+    for (const auto& entry : artworkTable)
+    {
+        if (entry.frames != 100)
+            continue;
+
+        const auto strip = imageFor(entry.name);
+        const auto first = frameOf(strip, 100, 0);
+        const auto last = frameOf(strip, 100, 99);
+        const auto travel = difference(first, last);
+        // The pointer and the value arc move between the ends: a visible share of the frame changes.
+        EXPECT_GT(travel, 0.01) << entry.name;
+
+        // Turning clockwise brings the pointer and the lit arc to the right half.
+        const auto rightHalf = first.getBounds().withTrimmedLeft(first.getWidth() / 2);
+        EXPECT_GT(light(last, rightHalf), light(first, rightHalf)) << entry.name;
+
+        for (int frame = 1; frame < 100; ++frame)
+        {
+            const auto step = difference(frameOf(strip, 100, frame - 1), frameOf(strip, 100, frame));
+            // One step of 99 is a small part of the whole turn (under a tenth of it as drawn); a frame out of
+            // order or missing shows as a jump of several steps, a repeated frame as no change.
+            EXPECT_GT(step, 0.0) << entry.name << " frame " << frame;
+            EXPECT_LT(step, travel * 0.15) << entry.name << " frame " << frame;
+        }
+    }
+}
+
+TEST(Artwork, SlopeKnobPointsLeftUpAndRightForItsThreeSteps)
+{
+    const auto strip = imageFor("lowCutSlopeKnobStrip");
+    const auto steepLeft = frameOf(strip, 3, 0);
+    const auto middle = frameOf(strip, 3, 1);
+    const auto steepRight = frameOf(strip, 3, 2);
+    const auto leftHalf = steepLeft.getBounds().withWidth(steepLeft.getWidth() / 2);
+    const auto rightHalf = steepLeft.getBounds().withTrimmedLeft(steepLeft.getWidth() / 2);
+
+    // The pointer is the brightest part of the knob: its side shows where the switch stands.
+    EXPECT_GT(light(steepLeft, leftHalf), light(steepRight, leftHalf));
+    EXPECT_GT(light(steepRight, rightHalf), light(steepLeft, rightHalf));
+    // The middle step differs from both ends by a visible share of the frame.
+    EXPECT_GT(difference(steepLeft, middle), 0.005);
+    EXPECT_GT(difference(middle, steepRight), 0.005);
+}
+
+TEST(Artwork, SwitchesShowTheLitStateInTheLeftHalf)
+{
+    for (const auto* name : {"analogEnabledSwitchStrip", "isolateDeEssedSwitchStrip"})
+    {
+        const auto strip = imageFor(name);
+        const auto on = frameOf(strip, 2, 0);
+        const auto off = frameOf(strip, 2, 1);
+        // The lamp and the backlit caption make the on frame clearly brighter.
+        EXPECT_GT(light(on, on.getBounds()), light(off, off.getBounds()) * 1.15) << name;
+    }
+}
+
+TEST(Artwork, LedFramesGoFromOffToFullyLit)
+{
+    const auto strip = imageFor("deEsserLedStrip");
+    for (int frame = 1; frame < 4; ++frame)
+    {
+        const auto dimmer = frameOf(strip, 4, frame - 1);
+        const auto brighter = frameOf(strip, 4, frame);
+        EXPECT_GT(light(brighter, brighter.getBounds()), light(dimmer, dimmer.getBounds()) * 1.1) << frame;
+    }
+}
+
+TEST(Artwork, OrderSelectorLightsOnePositionPerFrameFromTheTop)
+{
+    const auto strip = imageFor("dspOrderSelectorStrip");
+    constexpr int positions = 6;
+
+    for (int frame = 0; frame < positions; ++frame)
+    {
+        const auto image = frameOf(strip, positions, frame);
+        const auto bandHeight = image.getHeight() / positions;
+        int brightest = -1;
+        double brightestLight = 0.0;
+
+        for (int band = 0; band < positions; ++band)
+        {
+            const auto bandLight = light(image, {0, band * bandHeight, image.getWidth(), bandHeight});
+            if (bandLight > brightestLight)
+            {
+                brightest = band;
+                brightestLight = bandLight;
+            }
+        }
+        // Frame f shows choice 5 - f, and the highest choice sits at the top of the vertical selector.
+        EXPECT_EQ(brightest, frame);
+    }
+}
+
+TEST(Artwork, InfoButtonBrightensUnderThePointer)
+{
+    const auto normal = imageFor("infoButtonNormal");
+    const auto over = imageFor("infoButtonOver");
+    EXPECT_GT(light(over, over.getBounds()), light(normal, normal.getBounds()) * 1.1);
+}
