@@ -6,10 +6,34 @@ namespace
 {
 using Oversampler = juce::dsp::Oversampling<float>;
 
-void shapeWithConstantAmount(float* samples, size_t numSamples, float a) noexcept
+// The shaper runs in passes: the tanh calls alone, then the arithmetic around them, which the
+// compiler vectorises.
+
+template <typename AmountAt>
+void computeTanh(const float* samples, float* tanhValues, size_t numSamples, AmountAt amountAt) noexcept
 {
     for (size_t i = 0; i < numSamples; ++i)
-        samples[i] = SaturationStep::shape(samples[i], a);
+        tanhValues[i] = std::tanh(SaturationStep::tanhArgument(samples[i], amountAt(i)));
+}
+
+void shapeWithConstantAmount(float* samples, float* tanhValues, size_t numSamples, float a) noexcept
+{
+    computeTanh(samples, tanhValues, numSamples, [a](size_t) { return a; });
+
+    for (size_t i = 0; i < numSamples; ++i)
+        samples[i] = SaturationStep::shapeFromTanh(samples[i], tanhValues[i], a);
+}
+
+/** Samples whose amount is not above 0 are left as they are. */
+void shapeWithAmounts(float* samples, float* scratch, const float* amounts, size_t numSamples) noexcept
+{
+    computeTanh(samples, scratch, numSamples, [amounts](size_t i) { return amounts[i]; });
+
+    for (size_t i = 0; i < numSamples; ++i)
+        scratch[i] = SaturationStep::shapeFromTanh(samples[i], scratch[i], amounts[i]);
+
+    for (size_t i = 0; i < numSamples; ++i)
+        samples[i] = amounts[i] > 0.0f ? scratch[i] : samples[i];
 }
 } // namespace
 
@@ -36,6 +60,7 @@ void SaturationStep::prepare(const juce::dsp::ProcessSpec& spec)
     amount.reset((double)factor * sampleRate, (double)rampLengthSeconds);
     amount.setCurrentAndTargetValue(targetAmount());
     amountBuffer.resize(factor * spec.maximumBlockSize, 0.0f);
+    tanhBuffer.resize(factor * spec.maximumBlockSize, 0.0f);
 
     lowShelfFilter.prepare(spec);
     highShelfFilter.prepare(spec);
@@ -122,22 +147,14 @@ void SaturationStep::shapeOversampled(juce::dsp::AudioBlock<float> oversampled, 
             amountBuffer[i] = amount.getNextValue();
 
         for (size_t channel = 0; channel < oversampled.getNumChannels(); ++channel)
-            shapeWithRamp(oversampled.getChannelPointer(channel), numSamples);
+            shapeWithAmounts(oversampled.getChannelPointer(channel), tanhBuffer.data(), amountBuffer.data(),
+                             numSamples);
     }
     else if (const float a = amount.getCurrentValue(); a > 0.0f)
     {
         for (size_t channel = 0; channel < oversampled.getNumChannels(); ++channel)
-            shapeWithConstantAmount(oversampled.getChannelPointer(channel), numSamples, a);
+            shapeWithConstantAmount(oversampled.getChannelPointer(channel), tanhBuffer.data(), numSamples, a);
     }
-}
-
-void SaturationStep::shapeWithRamp(float* samples, size_t numSamples) const noexcept
-{
-    const float* amounts = amountBuffer.data();
-
-    for (size_t i = 0; i < numSamples; ++i)
-        if (amounts[i] > 0.0f)
-            samples[i] = shape(samples[i], amounts[i]);
 }
 
 void SaturationStep::applyToneShelves(juce::dsp::AudioBlock<float> piece, bool ramping)

@@ -39,8 +39,20 @@ public:
     /** The shaper's output for one oversampled sample at the given amount. */
     static float shape(float x, float a) noexcept
     {
+        return shapeFromTanh(x, std::tanh(tanhArgument(x, a)), a);
+    }
+
+    /** The value whose tanh the shaper takes for the sample x at amount a. */
+    static float tanhArgument(float x, float a) noexcept
+    {
+        return x * (inputDriveFactor * a + 1.0f) * (tanhDriveFactor * a + 1.0f);
+    }
+
+    /** The rest of the shaper, given the tanh of `tanhArgument(x, a)`. */
+    static float shapeFromTanh(float x, float tanhOfArgument, float a) noexcept
+    {
         const float u = x * (inputDriveFactor * a + 1.0f);
-        const float t = std::tanh(u * (tanhDriveFactor * a + 1.0f)) / (tanhDivisorFactor * a + 1.0f);
+        const float t = tanhOfArgument / (tanhDivisorFactor * a + 1.0f);
         const float s = (squareTermFactor * 0.6f + 1.0f) * t - ((std::abs(u) * u) * a) * squareTermFactor;
         const float y = ((fullAmountMakeupGain - 1.0f) * a + 1.0f) * s;
         const float m = a * wetMixFactor;
@@ -76,6 +88,7 @@ private:
     static constexpr float highShelfGainAtFull = 0.66f;
 
     std::vector<float> amountBuffer;
+    std::vector<float> tanhBuffer; // the shaper's tanh values, so the arithmetic around them vectorises
     static constexpr float rampLengthSeconds = 0.05f;
 
     int preparedChannels = 0;
@@ -85,6 +98,5 @@ private:
     void buildOversampler(int numChannels, int maximumBlockSize);
     void processPiece(juce::dsp::AudioBlock<float> piece);
     void shapeOversampled(juce::dsp::AudioBlock<float> oversampled, bool ramping);
-    void shapeWithRamp(float* samples, size_t numSamples) const noexcept;
     void applyToneShelves(juce::dsp::AudioBlock<float> piece, bool ramping);
 };
