@@ -5,36 +5,6 @@
 namespace
 {
 using Oversampler = juce::dsp::Oversampling<float>;
-
-// The shaper runs in passes: the tanh calls alone, then the arithmetic around them, which the
-// compiler vectorises.
-
-template <typename AmountAt>
-void computeTanh(const float* samples, float* tanhValues, size_t numSamples, AmountAt amountAt) noexcept
-{
-    for (size_t i = 0; i < numSamples; ++i)
-        tanhValues[i] = std::tanh(SaturationStep::tanhArgument(samples[i], amountAt(i)));
-}
-
-void shapeWithConstantAmount(float* samples, float* tanhValues, size_t numSamples, float a) noexcept
-{
-    computeTanh(samples, tanhValues, numSamples, [a](size_t) { return a; });
-
-    for (size_t i = 0; i < numSamples; ++i)
-        samples[i] = SaturationStep::shapeFromTanh(samples[i], tanhValues[i], a);
-}
-
-/** Samples whose amount is not above 0 are left as they are. */
-void shapeWithAmounts(float* samples, float* scratch, const float* amounts, size_t numSamples) noexcept
-{
-    computeTanh(samples, scratch, numSamples, [amounts](size_t i) { return amounts[i]; });
-
-    for (size_t i = 0; i < numSamples; ++i)
-        scratch[i] = SaturationStep::shapeFromTanh(samples[i], scratch[i], amounts[i]);
-
-    for (size_t i = 0; i < numSamples; ++i)
-        samples[i] = amounts[i] > 0.0f ? scratch[i] : samples[i];
-}
 } // namespace
 
 SaturationStep::SaturationStep(AppState& state, std::function<void(int)> latencyCallback)
@@ -135,6 +105,36 @@ void SaturationStep::processPiece(juce::dsp::AudioBlock<float> piece)
     shapeOversampled(oversampled.getSubsetChannelBlock(0, piece.getNumChannels()), ramping);
     oversampler->processSamplesDown(piece);
     applyToneShelves(piece, ramping);
+}
+
+template <typename AmountAt>
+void SaturationStep::computeTanh(const float* samples, float* tanhValues, size_t numSamples,
+                                 AmountAt amountAt) noexcept
+{
+    for (size_t i = 0; i < numSamples; ++i)
+        tanhValues[i] = std::tanh(tanhArgument(samples[i], amountAt(i)));
+}
+
+void SaturationStep::shapeWithConstantAmount(float* samples, float* tanhValues, size_t numSamples,
+                                             float a) noexcept
+{
+    computeTanh(samples, tanhValues, numSamples, [a](size_t) { return a; });
+
+    for (size_t i = 0; i < numSamples; ++i)
+        samples[i] = shapeFromTanh(samples[i], tanhValues[i], a);
+}
+
+// Samples whose amount is not above 0 are left as they are.
+void SaturationStep::shapeWithAmounts(float* samples, float* scratch, const float* amounts,
+                                      size_t numSamples) noexcept
+{
+    computeTanh(samples, scratch, numSamples, [amounts](size_t i) { return amounts[i]; });
+
+    for (size_t i = 0; i < numSamples; ++i)
+        scratch[i] = shapeFromTanh(samples[i], scratch[i], amounts[i]);
+
+    for (size_t i = 0; i < numSamples; ++i)
+        samples[i] = amounts[i] > 0.0f ? scratch[i] : samples[i];
 }
 
 void SaturationStep::shapeOversampled(juce::dsp::AudioBlock<float> oversampled, bool ramping)

@@ -42,23 +42,6 @@ public:
         return shapeFromTanh(x, std::tanh(tanhArgument(x, a)), a);
     }
 
-    /** The value whose tanh the shaper takes for the sample x at amount a. */
-    static float tanhArgument(float x, float a) noexcept
-    {
-        return x * (inputDriveFactor * a + 1.0f) * (tanhDriveFactor * a + 1.0f);
-    }
-
-    /** The rest of the shaper, given the tanh of `tanhArgument(x, a)`. */
-    static float shapeFromTanh(float x, float tanhOfArgument, float a) noexcept
-    {
-        const float u = x * (inputDriveFactor * a + 1.0f);
-        const float t = tanhOfArgument / (tanhDivisorFactor * a + 1.0f);
-        const float s = (squareTermFactor * 0.6f + 1.0f) * t - ((std::abs(u) * u) * a) * squareTermFactor;
-        const float y = ((fullAmountMakeupGain - 1.0f) * a + 1.0f) * s;
-        const float m = a * wetMixFactor;
-        return (1.0f - m) * x + m * y;
-    }
-
 private:
     using ShelfFilter =
         juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
@@ -93,6 +76,33 @@ private:
 
     int preparedChannels = 0;
     int preparedBlockSize = 0;
+
+    /** The value whose tanh the shaper takes for the sample x at amount a. */
+    static float tanhArgument(float x, float a) noexcept
+    {
+        return x * (inputDriveFactor * a + 1.0f) * (tanhDriveFactor * a + 1.0f);
+    }
+
+    /** The rest of the shaper, given the tanh of `tanhArgument(x, a)`. */
+    static float shapeFromTanh(float x, float tanhOfArgument, float a) noexcept
+    {
+        const float u = x * (inputDriveFactor * a + 1.0f);
+        const float t = tanhOfArgument / (tanhDivisorFactor * a + 1.0f);
+        const float s = (squareTermFactor * 0.6f + 1.0f) * t - ((std::abs(u) * u) * a) * squareTermFactor;
+        const float y = ((fullAmountMakeupGain - 1.0f) * a + 1.0f) * s;
+        const float m = a * wetMixFactor;
+        return (1.0f - m) * x + m * y;
+    }
+
+    // The shaper runs in passes over a channel: the tanh calls alone, then the arithmetic around
+    // them, which the compiler vectorises.
+    template <typename AmountAt>
+    static void computeTanh(const float* samples, float* tanhValues, size_t numSamples,
+                            AmountAt amountAt) noexcept;
+    static void shapeWithConstantAmount(float* samples, float* tanhValues, size_t numSamples,
+                                        float a) noexcept;
+    static void shapeWithAmounts(float* samples, float* scratch, const float* amounts,
+                                 size_t numSamples) noexcept;
 
     float targetAmount() const noexcept;
     void buildOversampler(int numChannels, int maximumBlockSize);
