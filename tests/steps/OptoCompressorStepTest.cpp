@@ -42,14 +42,6 @@ juce::AudioBuffer<float> square(int numChannels, int numSamples, float magnitude
     return buffer;
 }
 
-juce::AudioBuffer<float> constant(int numChannels, int numSamples, float value)
-{
-    juce::AudioBuffer<float> buffer(numChannels, numSamples);
-    for (int channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::fill(buffer.getWritePointer(channel), value, numSamples);
-    return buffer;
-}
-
 class OptoCompressorStepTest : public testing::Test
 {
 protected:
@@ -146,11 +138,11 @@ TEST_F(OptoCompressorStepTest, SteadyLevelsFollowTheThreeToOneCurve)
 TEST_F(OptoCompressorStepTest, ThresholdGlidesOverRampAndEachSubBlockUsesTheValueAtItsEnd)
 {
     prepare();
-    render(constant(2, 48000, 1.0f), 512); // the envelope settles at full scale, nothing compressed
+    render(Signals::constant(2, 48000, 1.0f), 512); // the envelope settles at full scale, nothing compressed
 
     app.set("compressorThreshold", -20.0f);
     const int blockSize = 100; // sub-blocks of 32, 32, 32, 4 restart at every block
-    const auto output = render(constant(2, rampSamples + 400, 1.0f), blockSize);
+    const auto output = render(Signals::constant(2, rampSamples + 400, 1.0f), blockSize);
 
     for (int i = 0; i < output.getNumSamples(); ++i)
     {
@@ -169,7 +161,7 @@ TEST_F(OptoCompressorStepTest, OutputGainRampsLinearlyAcrossSubBlocksAndBlocks)
 {
     prepare();
     app.set("compressorOutputGain", 6.0f);
-    const auto output = render(constant(2, rampSamples + 200, 0.5f), 100);
+    const auto output = render(Signals::constant(2, rampSamples + 200, 0.5f), 100);
     const double target = std::pow(10.0, 6.0 / 20.0);
 
     for (int i = 0; i < output.getNumSamples(); ++i)
@@ -185,7 +177,7 @@ TEST_F(OptoCompressorStepTest, PrepareStartsAtTheCurrentValuesWithoutGlide)
     app.set("compressorThreshold", -20.0f);
     app.set("compressorOutputGain", 6.0f);
     prepare();
-    const auto output = render(constant(1, 512, 0.5f), 512);
+    const auto output = render(Signals::constant(1, 512, 0.5f), 512);
 
     // A peak detector rising from silence toward a constant input, in double precision.
     const double attack = std::exp(-2.0 * juce::MathConstants<double>::pi * 1000.0 / (sampleRate * 10.0));
@@ -205,7 +197,7 @@ TEST_F(OptoCompressorStepTest, ReportIgnoresTheOutputGain)
 {
     app.set("compressorOutputGain", -20.0f);
     prepare();
-    const auto output = render(constant(2, 64, 0.5f), 64);
+    const auto output = render(Signals::constant(2, 64, 0.5f), 64);
 
     EXPECT_EQ(lastReport(), 1.0f);
     EXPECT_NEAR(output.getSample(0, 63), 0.05f, 1e-7f) << "-20 dB is a factor of 0.1";
@@ -213,7 +205,7 @@ TEST_F(OptoCompressorStepTest, ReportIgnoresTheOutputGain)
 
 TEST_F(OptoCompressorStepTest, LeavesUnpreparedChannelsAndUnpreparedStepAlone)
 {
-    auto buffer = constant(2, 64, 2.0f);
+    auto buffer = Signals::constant(2, 64, 2.0f);
     step.process(buffer);
     EXPECT_EQ(buffer.getSample(0, 10), 2.0f) << "before prepare nothing is processed";
     EXPECT_EQ(reports(), 0);

@@ -65,14 +65,6 @@ double amplitudeAt(const juce::AudioBuffer<float>& buffer, double frequency, dou
     return 2.0 * std::hypot(inPhase, quadrature) / length;
 }
 
-juce::AudioBuffer<float> constant(int numChannels, int numSamples, float value)
-{
-    juce::AudioBuffer<float> buffer(numChannels, numSamples);
-    for (int channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::fill(buffer.getWritePointer(channel), value, numSamples);
-    return buffer;
-}
-
 class SaturationStepTest : public testing::Test
 {
 protected:
@@ -135,7 +127,7 @@ TEST_F(SaturationStepTest, SteadyLevelIsShapedAtFourTimesTheRateAndLoweredByTheL
     for (const double x : {0.5, -0.5, 1.0, 2.0, 1e-3})
     {
         prepare(48000.0, true);
-        const auto output = render(constant(2, 48000, (float)x));
+        const auto output = render(Signals::constant(2, 48000, (float)x));
         const double expected = lowShelfGain * shapeReference(x, fullAmount);
         EXPECT_NEAR(output.getSample(1, 47999) / expected, 1.0, lowShelfRoundingError) << "input " << x;
     }
@@ -262,7 +254,7 @@ TEST_F(SaturationStepTest, LongBlocksAreTakenInPiecesAndExtraChannelsLeftAlone)
 
 TEST_F(SaturationStepTest, ProcessesClearedBlocksAndNothingBeforePrepare)
 {
-    auto untouched = constant(2, 64, 0.7f);
+    auto untouched = Signals::constant(2, 64, 0.7f);
     step.process(untouched);
     EXPECT_EQ(untouched.getSample(0, 5), 0.7f) << "before prepare nothing is processed";
 
