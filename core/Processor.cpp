@@ -1,21 +1,14 @@
 #include "core/Processor.h"
 
+#include "core/JuceCompat.h"
 #include "core/ProjectInfo.h"
 #include "core/StateSerializer.h"
 #include "steps/DspPipeline.h"
 
-namespace
-{
-juce::AudioProcessor::BusesProperties stereoInAndOut()
-{
-    return juce::AudioProcessor::BusesProperties()
-        .withInput("Input", juce::AudioChannelSet::stereo(), true)
-        .withOutput("Output", juce::AudioChannelSet::stereo(), true);
-}
-} // namespace
-
 Processor::Processor()
-    : juce::AudioProcessor(stereoInAndOut())
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))
     , appState(*this)
 {
     juce::Logger::outputDebugString("Plugin instance created");
@@ -32,7 +25,7 @@ const juce::String Processor::getName() const
 void Processor::prepareToPlay(double sampleRate, int samplesPerBlock)
 {
     const int numInputChannels = getTotalNumInputChannels();
-    juce::Logger::outputDebugString("prepareToPlay called with sampleRate: " + juce::String(sampleRate)
+    juce::Logger::outputDebugString("prepareToPlay called with sampleRate: " + JuceCompat::doubleToString(sampleRate)
                                     + " and samplesPerBlock: " + juce::String(samplesPerBlock)
                                     + " and numInputChannels: " + juce::String(numInputChannels));
 

@@ -1,6 +1,8 @@
 #include "core/Processor.h"
 #include "helpers/Signals.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,7 +158,7 @@ TEST_P(EndToEndTest, ReportedLatencyEqualsTheMeasuredDelay)
         SCOPED_TRACE(blockSize);
         Processor processor;
         // Broadband noise above the low cut's reach: the delay measured is the strip's latency.
-        const auto input = Signals::noise(2, (int)rate(), 0.25f, 11);
+        const auto input = Signals::noise(2, blockSize * (16384 / blockSize), 0.25f, 11);
         const auto output = render(processor, input, rate(), blockSize);
         EXPECT_EQ(delayByCrossCorrelation(input, output, 1024), processor.getLatencySamples());
     }
