@@ -22,6 +22,15 @@ inline juce::AudioBuffer<float> sine(int numChannels, int numSamples, double fre
     return buffer;
 }
 
+/** A buffer holding the same constant value on every channel. */
+inline juce::AudioBuffer<float> constant(int numChannels, int numSamples, float value)
+{
+    juce::AudioBuffer<float> buffer(numChannels, numSamples);
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(channel), value, numSamples);
+    return buffer;
+}
+
 /** Uniform white noise in [-amplitude, amplitude], different on every channel, repeatable by seed. */
 inline juce::AudioBuffer<float> noise(int numChannels, int numSamples, float amplitude = 0.5f,
                                       int64_t seed = 1)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/AppState.h"
+#include "core/RawParameter.h"
+#include "steps/AudioProcessingStep.h"
+
+#include <vector>
+
+/**
+    The strip's compressor: limits every sample to -1..1, compresses it 3:1 with a peak detector
+    (10 ms attack, 60 ms release) above the user's threshold, applies the user's output gain and
+    reports to the compressor meter how far it turned the signal down.
+
+    Works in sub-blocks of 32 samples: the threshold and output gain glide once per sub-block, and
+    each sub-block makes one meter report.
+*/
+class OptoCompressorStep : public AudioProcessingStep
+{
+public:
+    explicit OptoCompressorStep(AppState& state);
+    ~OptoCompressorStep() override;
+
+    /** Jumps both glides to the current parameter values and clears the envelopes. */
+    void prepare(const juce::dsp::ProcessSpec& spec) override;
+
+    /** Limits, compresses and applies the output gain in place, on the prepared channels only. */
+    void process(juce::AudioBuffer<float>& buffer) override;
+
+    /** Clears the compressor's envelopes. */
+    void reset() override;
+
+    /** Reads both parameters and sets them as the glides' targets. */
+    void updateSmoothingParameters();
+
+private:
+    static constexpr int subBlockSize = 32;
+
+    AppState& appState;
+    RawParameter compressorThresholdValue;
+    RawParameter compressorOutputGainValue;
+    juce::dsp::Compressor<float> compressor;
+    juce::SmoothedValue<float> thresholdSmoother;  // dB
+    juce::SmoothedValue<float> outputGainSmoother; // linear factor
+    const float rampLengthSeconds = 0.05f;
+    std::vector<float> inputPeaks;
+    bool isPrepared = false;
+
+    void limit(juce::AudioBuffer<float>& buffer, int numChannels) const;
+    void processSubBlock(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
+
+    /** Compresses one channel's samples in place and returns the peak magnitude of the result. */
+    float compress(float* samples, int length, int channel);
+};
