@@ -15,7 +15,7 @@ juce_add_plugin(Quorlane
     PLUGIN_NAME "Quorlane"
     COMPANY_NAME "Quorlane"
     COMPANY_WEBSITE "https://quorlane.example"
-    COMPANY_EMAIL "support@quorlane.example"
+    COMPANY_EMAIL "mailto:support@quorlane.example"
     DESCRIPTION "Voice channel strip"
     VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE Qrln
@@ -97,23 +97,24 @@ if(NOT QUORLANE_BUILD_PLUGINS)
     set_target_properties(Quorlane_All PROPERTIES EXCLUDE_FROM_ALL TRUE)
 endif()
 
-# Installation: by default into the current user's plug-in folders, where hosts look for them;
-# with an explicit CMAKE_INSTALL_PREFIX into <prefix>/lib/vst3, <prefix>/lib/lv2 and <prefix>/bin.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-    set(QUORLANE_VST3_INSTALL_DIR "$ENV{HOME}/.vst3" CACHE PATH "Where the VST3 bundle is installed")
-    set(QUORLANE_LV2_INSTALL_DIR "$ENV{HOME}/.lv2" CACHE PATH "Where the LV2 bundle is installed")
-    set(QUORLANE_APP_INSTALL_DIR "$ENV{HOME}/.local/bin" CACHE PATH "Where the standalone application is installed")
-else()
-    set(QUORLANE_VST3_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib/vst3" CACHE PATH "Where the VST3 bundle is installed")
-    set(QUORLANE_LV2_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/lib/lv2" CACHE PATH "Where the LV2 bundle is installed")
-    set(QUORLANE_APP_INSTALL_DIR "${CMAKE_INSTALL_PREFIX}/bin" CACHE PATH "Where the standalone application is installed")
-endif()
+# Installation: by default into the installing user's plug-in folders, where hosts look for them
+# (~/.vst3, ~/.lv2, ~/.local/bin); with QUORLANE_INSTALL_FOR_USER off, under the install prefix
+# (<prefix>/lib/vst3, <prefix>/lib/lv2, <prefix>/bin), which `cmake --install --prefix` can set.
+option(QUORLANE_INSTALL_FOR_USER "Install into the current user's plug-in folders" ON)
 
-if(QUORLANE_BUILD_PLUGINS AND NOT APPLE)
-    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
-        DESTINATION "${QUORLANE_VST3_INSTALL_DIR}" USE_SOURCE_PERMISSIONS COMPONENT plugins)
-    install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
-        DESTINATION "${QUORLANE_LV2_INSTALL_DIR}" USE_SOURCE_PERMISSIONS COMPONENT plugins)
-    install(PROGRAMS "$<TARGET_FILE:Quorlane_Standalone>"
-        DESTINATION "${QUORLANE_APP_INSTALL_DIR}" COMPONENT plugins)
+set(QUORLANE_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+set(QUORLANE_LV2_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
+set(QUORLANE_APP "$<TARGET_FILE:Quorlane_Standalone>")
+
+if(QUORLANE_BUILD_PLUGINS AND NOT APPLE AND QUORLANE_INSTALL_FOR_USER)
+    # The home folder is read when installing, not when configuring.
+    install(CODE "
+        file(INSTALL DESTINATION \"\$ENV{HOME}/.vst3\" TYPE DIRECTORY FILES \"${QUORLANE_VST3_BUNDLE}\" USE_SOURCE_PERMISSIONS)
+        file(INSTALL DESTINATION \"\$ENV{HOME}/.lv2\" TYPE DIRECTORY FILES \"${QUORLANE_LV2_BUNDLE}\" USE_SOURCE_PERMISSIONS)
+        file(INSTALL DESTINATION \"\$ENV{HOME}/.local/bin\" TYPE PROGRAM FILES \"${QUORLANE_APP}\")
+    " COMPONENT plugins)
+elseif(QUORLANE_BUILD_PLUGINS AND NOT APPLE)
+    install(DIRECTORY "${QUORLANE_VST3_BUNDLE}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS COMPONENT plugins)
+    install(DIRECTORY "${QUORLANE_LV2_BUNDLE}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS COMPONENT plugins)
+    install(PROGRAMS "${QUORLANE_APP}" DESTINATION bin COMPONENT plugins)
 endif()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies and builds Quorlane.
+# Installs the dependencies, builds Quorlane and installs the plug-in for the current user
+# (VST3 in ~/.vst3, LV2 in ~/.lv2, the standalone application in ~/.local/bin).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,4 +9,5 @@ bash scripts/install-dependencies.sh
 build_dir=${QUORLANE_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build_dir" --parallel "$(nproc)"
-echo "Built Quorlane in $build_dir"
+cmake --install "$build_dir"
+echo "Installed Quorlane: ~/.vst3/Quorlane.vst3, ~/.lv2/Quorlane.lv2, ~/.local/bin/Quorlane"
