@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/**
+    Counts heap allocations made on the current thread while a scope is open. The host binary
+    replaces the process's allocator (operator new and the C allocation functions), so allocations
+    made inside a loaded plug-in are counted as well. Allocations whose caller lies in the code of a
+    marked plug-in binary are also counted apart, to prove that the plug-in's own calls are seen.
+*/
+namespace AllocationCounter
+{
+/** False in builds whose sanitizer owns the allocator: nothing is counted there. */
+bool isAvailable();
+
+/** Marks the loaded shared library whose path starts with `binaryPath` as the plug-in's code. */
+bool markPluginCode(const juce::File& bundle);
+
+class Scope
+{
+public:
+    Scope();
+    ~Scope();
+
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    /** Allocations on this thread since the scope opened. */
+    int allocations() const;
+    /** Of those, the ones called from the marked plug-in's code. */
+    int allocationsByPlugin() const;
+
+private:
+    int allocationsAtStart, pluginAllocationsAtStart;
+    bool wasCounting;
+};
+
+/** Called by the allocator hooks. */
+void noteAllocation(const void* caller) noexcept;
+} // namespace AllocationCounter

@@ -1,0 +1,136 @@
+#include "HostedPlugin.h"
+
+#include "helpers/HostBlocks.h"
+
+namespace HostedPlugin
+{
+std::vector<juce::AudioProcessorParameter*> publishedParameters(juce::AudioPluginInstance& instance)
+{
+    std::vector<juce::AudioProcessorParameter*> result;
+    for (auto* each : instance.getParameters())
+        if (each != instance.getBypassParameter())
+            result.push_back(each);
+    return result;
+}
+
+juce::AudioProcessorParameter* parameter(juce::AudioPluginInstance& instance, const char* id)
+{
+    const auto* expected = ExpectedParameters::find(id);
+    if (expected == nullptr)
+        return nullptr;
+
+    for (auto* each : publishedParameters(instance))
+        if (each->getName(1024) == expected->name)
+            return each;
+    return nullptr;
+}
+
+namespace
+{
+// Formats normalise differently (VST3 with the plug-in's skew, LV2 linearly), so a continuous value
+// goes through the parameter's own text parser; choices and toggles are evenly spaced in both.
+float normalised(const juce::AudioProcessorParameter& target, const ExpectedParameters::Parameter& expected,
+                 float value)
+{
+    switch (expected.kind)
+    {
+    case ExpectedParameters::Kind::continuous:
+        return target.getValueForText(juce::String(value));
+    case ExpectedParameters::Kind::choice:
+        return juce::jlimit(0.0f, 1.0f, std::round(value) / expected.maximum);
+    case ExpectedParameters::Kind::toggle:
+        break;
+    }
+    return value >= 0.5f ? 1.0f : 0.0f;
+}
+} // namespace
+
+bool set(juce::AudioPluginInstance& instance, const char* id, float value)
+{
+    auto* target = parameter(instance, id);
+    if (target == nullptr)
+        return false;
+
+    target->setValueNotifyingHost(normalised(*target, *ExpectedParameters::find(id), value));
+    return true;
+}
+
+void engageEverything(juce::AudioPluginInstance& instance)
+{
+    set(instance, "lowCutFrequency", 100.0f);
+    set(instance, "lowCutSlope", 2.0f);
+    set(instance, "bellFrequency", 3000.0f);
+    set(instance, "bellGain", 4.0f);
+    set(instance, "bellQ", 1.0f);
+    set(instance, "highShelfFrequency", 10000.0f);
+    set(instance, "highShelfGain", 2.0f);
+    set(instance, "compressorThreshold", -24.0f);
+    set(instance, "compressorOutputGain", 6.0f);
+    set(instance, "deEsserReduction", 0.2f);
+    set(instance, "analogEnabled", 1.0f);
+    set(instance, "outputLevel", -2.0f);
+}
+
+void randomise(juce::AudioPluginInstance& instance, juce::Random& random)
+{
+    for (auto* each : publishedParameters(instance))
+        each->setValueNotifyingHost(random.nextFloat());
+}
+
+std::vector<float> values(juce::AudioPluginInstance& instance)
+{
+    std::vector<float> result;
+    for (auto* each : publishedParameters(instance))
+        result.push_back(each->getValue());
+    return result;
+}
+
+void prepare(juce::AudioPluginInstance& instance, double sampleRate, int maximumBlockSize)
+{
+    instance.setPlayConfigDetails(2, 2, sampleRate, maximumBlockSize);
+    instance.prepareToPlay(sampleRate, maximumBlockSize);
+}
+
+juce::AudioBuffer<float> render(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                const std::vector<int>& lengths, const std::function<void(int)>& beforeBlock)
+{
+    juce::AudioBuffer<float> audio(input);
+    juce::MidiBuffer midi;
+    int index = 0;
+
+    HostBlocks::processInPlace(audio, lengths, [&](juce::AudioBuffer<float>& block) {
+        if (beforeBlock)
+            beforeBlock(index);
+        ++index;
+        instance.processBlock(block, midi);
+        midi.clear();
+    });
+    return audio;
+}
+
+juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                        const std::vector<int>& lengths)
+{
+    if (auto* bypass = instance.getBypassParameter())
+        bypass->setValueNotifyingHost(1.0f);
+
+    juce::AudioBuffer<float> audio(input);
+    juce::MidiBuffer midi;
+    HostBlocks::processInPlace(audio, lengths,
+                               [&](juce::AudioBuffer<float>& block) { instance.processBlockBypassed(block, midi); });
+    return audio;
+}
+
+int reportedLatency(juce::AudioPluginInstance& instance)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    return instance.getLatencySamples();
+}
+
+juce::MemoryBlock state(juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation(block);
+    return block;
+}
+} // namespace HostedPlugin

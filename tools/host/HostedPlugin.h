@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ExpectedParameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <vector>
+
+/** What a host does with an opened plug-in instance, the same way for every format. */
+namespace HostedPlugin
+{
+/** The instance's parameters as the host lists them, without the format's bypass switch. */
+std::vector<juce::AudioProcessorParameter*> publishedParameters(juce::AudioPluginInstance& instance);
+
+/** The parameter the host publishes for this ID (found by its name), or nullptr. */
+juce::AudioProcessorParameter* parameter(juce::AudioPluginInstance& instance, const char* id);
+
+/** Sets a parameter by ID to a value in its own units (Hz, dB, choice index, 0 or 1), as automation would. */
+bool set(juce::AudioPluginInstance& instance, const char* id, float value);
+
+/** Every step engaged, as a voice preset would have it. */
+void engageEverything(juce::AudioPluginInstance& instance);
+
+/** Sets every published parameter to a random value. */
+void randomise(juce::AudioPluginInstance& instance, juce::Random& random);
+
+/** Every published parameter's normalised value, in order. */
+std::vector<float> values(juce::AudioPluginInstance& instance);
+
+/** Prepares for stereo in and out at the given rate and maximum block size. */
+void prepare(juce::AudioPluginInstance& instance, double sampleRate, int maximumBlockSize);
+
+/**
+    Processes `input` through the instance in consecutive blocks whose lengths cycle through
+    `lengths`, calling `beforeBlock` with each block's index first, and returns the output.
+*/
+juce::AudioBuffer<float> render(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                const std::vector<int>& lengths,
+                                const std::function<void(int)>& beforeBlock = {});
+
+/** The same with the format's bypass engaged throughout. */
+juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+                                        const std::vector<int>& lengths);
+
+/** The latency the plug-in reports, after letting the host handle pending notifications. */
+int reportedLatency(juce::AudioPluginInstance& instance);
+
+/** The plug-in's state through the format's state API. */
+juce::MemoryBlock state(juce::AudioPluginInstance& instance);
+} // namespace HostedPlugin
