@@ -1,0 +1,94 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+#include <vector>
+
+/** Measurements the battery makes on rendered audio. */
+namespace AudioAnalysis
+{
+enum class Trouble
+{
+    none,
+    notFinite,
+    subnormal
+};
+
+/** The first sample that is NaN, infinite or subnormal, with its kind; `where` gets "channel c, sample i". */
+inline Trouble findTrouble(const juce::AudioBuffer<float>& audio, juce::String& where)
+{
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const float x = audio.getSample(channel, i);
+            const auto kind = !std::isfinite(x)                  ? Trouble::notFinite
+                              : std::fpclassify(x) == FP_SUBNORMAL ? Trouble::subnormal
+                                                                   : Trouble::none;
+            if (kind != Trouble::none)
+            {
+                where = "channel " + juce::String(channel) + ", sample " + juce::String(i) + " is "
+                        + juce::String(x);
+                return kind;
+            }
+        }
+    return Trouble::none;
+}
+
+inline bool allFinite(const juce::AudioBuffer<float>& audio)
+{
+    juce::String where;
+    return findTrouble(audio, where) != Trouble::notFinite;
+}
+
+/** The largest magnitude over all channels in [start, end of buffer). */
+inline float peakFrom(const juce::AudioBuffer<float>& audio, int start)
+{
+    float peak = 0.0f;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        peak = std::max(peak, audio.getMagnitude(channel, start, std::max(0, audio.getNumSamples() - start)));
+    return peak;
+}
+
+/** The lag in [0, maxLag] at which the output correlates best with the input, summed over channels. */
+inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                                   int maxLag)
+{
+    std::vector<double> correlation((size_t)maxLag + 1, 0.0);
+    for (int channel = 0; channel < input.getNumChannels(); ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const double x = input.getSample(channel, i);
+            if (x == 0.0)
+                continue; // an impulse makes this cheap
+            for (int lag = 0; lag <= maxLag && i + lag < output.getNumSamples(); ++lag)
+                correlation[(size_t)lag] += x * output.getSample(channel, i + lag);
+        }
+    return (int)(std::max_element(correlation.begin(), correlation.end()) - correlation.begin());
+}
+
+/** The first sample where the two differ (as "channel c, sample i: a vs b"), or an empty string. */
+inline juce::String firstDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return "the buffers differ in size";
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample(channel, i) != b.getSample(channel, i))
+                return "channel " + juce::String(channel) + ", sample " + juce::String(i) + ": "
+                       + juce::String(a.getSample(channel, i), 9) + " vs " + juce::String(b.getSample(channel, i), 9);
+    return {};
+}
+
+/** The input delayed by `samples`, with zeros in front, cut to the input's length. */
+inline juce::AudioBuffer<float> delayed(const juce::AudioBuffer<float>& input, int samples)
+{
+    juce::AudioBuffer<float> result(input.getNumChannels(), input.getNumSamples());
+    result.clear();
+    const int length = input.getNumSamples() - samples;
+    for (int channel = 0; channel < input.getNumChannels() && length > 0; ++channel)
+        result.copyFrom(channel, samples, input, channel, 0, length);
+    return result;
+}
+} // namespace AudioAnalysis
