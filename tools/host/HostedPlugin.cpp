@@ -73,8 +73,19 @@ void engageEverything(juce::AudioPluginInstance& instance)
 
 void randomise(juce::AudioPluginInstance& instance, juce::Random& random)
 {
-    for (auto* each : publishedParameters(instance))
-        each->setValueNotifyingHost(random.nextFloat());
+    for (const auto& each : ExpectedParameters::all)
+    {
+        const float steps = std::round((each.maximum - each.minimum) / each.step);
+        set(instance, each.id, each.minimum + each.step * std::round(random.nextFloat() * steps));
+    }
+}
+
+void runOneBlock(juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> silence(2, juce::jmax(1, instance.getBlockSize()));
+    silence.clear();
+    juce::MidiBuffer midi;
+    instance.processBlock(silence, midi);
 }
 
 std::vector<float> values(juce::AudioPluginInstance& instance)

@@ -22,8 +22,14 @@ bool set(juce::AudioPluginInstance& instance, const char* id, float value);
 /** Every step engaged, as a voice preset would have it. */
 void engageEverything(juce::AudioPluginInstance& instance);
 
-/** Sets every published parameter to a random value. */
+/** Sets every parameter to a random value that the plug-in keeps as it is (one on its grid of steps). */
 void randomise(juce::AudioPluginInstance& instance, juce::Random& random);
+
+/**
+    Processes one block of silence, as a host's next cycle would: LV2 plug-ins receive parameter
+    changes and report theirs only while they run. The instance must be prepared.
+*/
+void runOneBlock(juce::AudioPluginInstance& instance);
 
 /** Every published parameter's normalised value, in order. */
 std::vector<float> values(juce::AudioPluginInstance& instance);
