@@ -22,13 +22,13 @@ inline Trouble findTrouble(const juce::AudioBuffer<float>& audio, juce::String& 
         for (int i = 0; i < audio.getNumSamples(); ++i)
         {
             const float x = audio.getSample(channel, i);
-            const auto kind = !std::isfinite(x)                  ? Trouble::notFinite
+            const auto kind = !std::isfinite(x)                    ? Trouble::notFinite
                               : std::fpclassify(x) == FP_SUBNORMAL ? Trouble::subnormal
                                                                    : Trouble::none;
             if (kind != Trouble::none)
             {
-                where = "channel " + juce::String(channel) + ", sample " + juce::String(i) + " is "
-                        + juce::String(x);
+                where = "channel " + juce::String(channel) + ", sample " + juce::String(i) + " is " +
+                        juce::String(x);
                 return kind;
             }
         }
@@ -51,8 +51,8 @@ inline float peakFrom(const juce::AudioBuffer<float>& audio, int start)
 }
 
 /** The lag in [0, maxLag] at which the output correlates best with the input, summed over channels. */
-inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
-                                   int maxLag)
+inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input,
+                                   const juce::AudioBuffer<float>& output, int maxLag)
 {
     std::vector<double> correlation((size_t)maxLag + 1, 0.0);
     for (int channel = 0; channel < input.getNumChannels(); ++channel)
@@ -76,8 +76,9 @@ inline juce::String firstDifference(const juce::AudioBuffer<float>& a, const juc
     for (int channel = 0; channel < a.getNumChannels(); ++channel)
         for (int i = 0; i < a.getNumSamples(); ++i)
             if (a.getSample(channel, i) != b.getSample(channel, i))
-                return "channel " + juce::String(channel) + ", sample " + juce::String(i) + ": "
-                       + juce::String(a.getSample(channel, i), 9) + " vs " + juce::String(b.getSample(channel, i), 9);
+                return "channel " + juce::String(channel) + ", sample " + juce::String(i) + ": " +
+                       juce::String(a.getSample(channel, i), 9) + " vs " +
+                       juce::String(b.getSample(channel, i), 9);
     return {};
 }
 

@@ -33,7 +33,8 @@ bool CheckContext::expect(bool condition, const juce::String& what, const Where&
         return true;
 
     if (++failureCount <= maxFailuresPrintedPerCheck)
-        std::cout << "  FAIL [" << formatName() << "] " << name << ": " << what << describe(where) << std::endl;
+        std::cout << "  FAIL [" << formatName() << "] " << name << ": " << what << describe(where)
+                  << std::endl;
     else if (failureCount == maxFailuresPrintedPerCheck + 1)
         std::cout << "  (further failures of " << name << " not shown)" << std::endl;
 
@@ -89,8 +90,8 @@ int run(PluginLoader& loader, const juce::String& only)
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
         const bool passed = context.failures() == 0;
         failedChecks += passed ? 0 : 1;
-        std::cout << (passed ? "ok   " : "FAILED ") << "[" << loader.formatName() << "] " << check.name << " ("
-                  << juce::String(seconds, 2) << " s)" << std::endl;
+        std::cout << (passed ? "ok   " : "FAILED ") << "[" << loader.formatName() << "] " << check.name
+                  << " (" << juce::String(seconds, 2) << " s)" << std::endl;
     }
 
     std::cout << ranChecks - failedChecks << " passed, " << failedChecks << " failed" << std::endl;

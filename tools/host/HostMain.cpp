@@ -1,7 +1,6 @@
 // quorlane_host: loads a built plug-in by path, as a DAW does, and either validates it or renders an
 // audio file through it. Run without arguments for usage.
 
-#include "AllocationCounter.h"
 #include "Battery.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
@@ -40,7 +39,6 @@ int validate(PluginLoader& loader, const juce::StringArray& args)
         return 0;
     }
 
-    AllocationCounter::markPluginCode(loader.bundle());
     std::cout << "Validating " << loader.formatName() << " plug-in " << loader.bundle().getFullPathName()
               << std::endl;
     return Battery::run(loader, optionValue(args, "--only")) == 0 ? 0 : 1;

@@ -109,17 +109,20 @@ juce::AudioBuffer<float> render(juce::AudioPluginInstance& instance, const juce:
     juce::MidiBuffer midi;
     int index = 0;
 
-    HostBlocks::processInPlace(audio, lengths, [&](juce::AudioBuffer<float>& block) {
-        if (beforeBlock)
-            beforeBlock(index);
-        ++index;
-        instance.processBlock(block, midi);
-        midi.clear();
-    });
+    HostBlocks::processInPlace(audio, lengths,
+                               [&](juce::AudioBuffer<float>& block)
+                               {
+                                   if (beforeBlock)
+                                       beforeBlock(index);
+                                   ++index;
+                                   instance.processBlock(block, midi);
+                                   midi.clear();
+                               });
     return audio;
 }
 
-juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance,
+                                        const juce::AudioBuffer<float>& input,
                                         const std::vector<int>& lengths)
 {
     if (auto* bypass = instance.getBypassParameter())
@@ -127,8 +130,8 @@ juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance, con
 
     juce::AudioBuffer<float> audio(input);
     juce::MidiBuffer midi;
-    HostBlocks::processInPlace(audio, lengths,
-                               [&](juce::AudioBuffer<float>& block) { instance.processBlockBypassed(block, midi); });
+    HostBlocks::processInPlace(
+        audio, lengths, [&](juce::AudioBuffer<float>& block) { instance.processBlockBypassed(block, midi); });
     return audio;
 }
 

@@ -46,7 +46,8 @@ juce::AudioBuffer<float> render(juce::AudioPluginInstance& instance, const juce:
                                 const std::function<void(int)>& beforeBlock = {});
 
 /** The same with the format's bypass engaged throughout. */
-juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
+juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance,
+                                        const juce::AudioBuffer<float>& input,
                                         const std::vector<int>& lengths);
 
 /** The latency the plug-in reports, after letting the host handle pending notifications. */

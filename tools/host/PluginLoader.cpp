@@ -43,9 +43,11 @@ juce::String PluginLoader::describeLv2()
     if (uri.isEmpty())
         return "no plug-in URI in " + bundleFolder.getChildFile("manifest.ttl").getFullPathName();
 
-    const auto uris = format->searchPathsForPlugins(juce::FileSearchPath(bundleFolder.getParentDirectory().getFullPathName()), false, false);
+    const auto uris = format->searchPathsForPlugins(
+        juce::FileSearchPath(bundleFolder.getParentDirectory().getFullPathName()), false, false);
     if (!uris.contains(uri))
-        return "the LV2 format does not find " + uri + " in " + bundleFolder.getParentDirectory().getFullPathName();
+        return "the LV2 format does not find " + uri + " in " +
+               bundleFolder.getParentDirectory().getFullPathName();
 
     juce::OwnedArray<juce::PluginDescription> found;
     format->findAllTypesForFile(found, uri);
@@ -65,12 +67,16 @@ juce::String PluginLoader::lv2UriIn(const juce::File& bundle)
 
     for (int i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].trim().startsWithChar('<') && lines[i + 1].contains("a lv2:Plugin"))
-            return lines[i].trim().fromFirstOccurrenceOf("<", false, false).upToFirstOccurrenceOf(">", false, false);
+            return lines[i]
+                .trim()
+                .fromFirstOccurrenceOf("<", false, false)
+                .upToFirstOccurrenceOf(">", false, false);
 
     return {};
 }
 
-std::unique_ptr<juce::AudioPluginInstance> PluginLoader::open(double sampleRate, int blockSize, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> PluginLoader::open(double sampleRate, int blockSize,
+                                                              juce::String& error)
 {
     error.clear();
     return formats.createPluginInstance(description, sampleRate, blockSize, error);

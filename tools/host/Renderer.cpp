@@ -52,8 +52,8 @@ juce::String levels(const juce::AudioBuffer<float>& audio)
     }
     const auto rms = (float)std::sqrt(sum / std::max(1, audio.getNumChannels()));
 
-    return "peak " + juce::String(juce::Decibels::gainToDecibels(peak, -200.0f), 1) + " dBFS, RMS "
-           + juce::String(juce::Decibels::gainToDecibels(rms, -200.0f), 1) + " dBFS";
+    return "peak " + juce::String(juce::Decibels::gainToDecibels(peak, -200.0f), 1) + " dBFS, RMS " +
+           juce::String(juce::Decibels::gainToDecibels(rms, -200.0f), 1) + " dBFS";
 }
 
 bool applyParameters(juce::AudioPluginInstance& instance, const juce::StringArray& assignments)
@@ -85,7 +85,8 @@ int render(PluginLoader& loader, const Settings& settings)
     double sampleRate = 0.0;
     if (!readStereo(settings.input, input, sampleRate))
     {
-        std::cerr << "quorlane_host: cannot read audio from " << settings.input.getFullPathName() << std::endl;
+        std::cerr << "quorlane_host: cannot read audio from " << settings.input.getFullPathName()
+                  << std::endl;
         return 1;
     }
 
@@ -138,8 +139,8 @@ int render(PluginLoader& loader, const Settings& settings)
               << "  out: " << levels(output) << std::endl
               << "  latency " << latency << " samples (" << juce::String(1000.0 * latency / sampleRate, 2)
               << " ms), " << (settings.align ? "removed from the output" : "left in the output") << std::endl
-              << "  " << juce::String(audioSeconds, 2) << " s of audio at " << sampleRate << " Hz in blocks of "
-              << settings.blockSize << " took " << juce::String(seconds, 3) << " s ("
+              << "  " << juce::String(audioSeconds, 2) << " s of audio at " << sampleRate
+              << " Hz in blocks of " << settings.blockSize << " took " << juce::String(seconds, 3) << " s ("
               << juce::String(audioSeconds / std::max(seconds, 1e-9), 0) << "x real time)" << std::endl
               << "  wrote " << settings.output.getFullPathName() << std::endl;
     return 0;

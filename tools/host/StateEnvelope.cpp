@@ -5,7 +5,8 @@ namespace
 const char* const vst3ComponentState = "IComponent";
 const char* const lv2StateProperty = ":StateString> \"";
 
-juce::MemoryBlock vst3WithPluginBlock(const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginBlock)
+juce::MemoryBlock vst3WithPluginBlock(const juce::MemoryBlock& hostState,
+                                      const juce::MemoryBlock& pluginBlock)
 {
     auto xml = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), (int)hostState.getSize());
     if (xml == nullptr || xml->getChildByName(vst3ComponentState) == nullptr)
@@ -31,7 +32,8 @@ juce::MemoryBlock vst3PluginBlock(const juce::MemoryBlock& hostState)
 }
 
 /** The LV2 state text split around the quoted plug-in block. */
-bool splitLv2(const juce::MemoryBlock& hostState, juce::String& before, juce::String& block, juce::String& after)
+bool splitLv2(const juce::MemoryBlock& hostState, juce::String& before, juce::String& block,
+              juce::String& after)
 {
     const auto text = hostState.toString();
     const int start = text.indexOf(lv2StateProperty);

@@ -10,7 +10,8 @@
 */
 namespace StateEnvelope
 {
-/** `hostState` (as the format's host gave it) with `pluginBlock` in place of the plug-in's block; empty on failure. */
+/** `hostState` (as the format's host gave it) with `pluginBlock` in place of the plug-in's block; empty on
+ * failure. */
 juce::MemoryBlock withPluginBlock(const juce::String& formatName, const juce::MemoryBlock& hostState,
                                   const juce::MemoryBlock& pluginBlock);
 

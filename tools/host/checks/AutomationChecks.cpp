@@ -26,12 +26,14 @@ void checkRandomAutomation(CheckContext& context)
             const auto published = HostedPlugin::publishedParameters(*instance);
 
             // Between blocks, one to three parameters jump to random values, as drawn automation does.
-            const auto output = HostedPlugin::render(*instance, input, ProcessingGrid::lengthsFor(blockSize, random),
-                                                     [&](int) {
-                                                         for (int n = random.nextInt(4); --n >= 0;)
-                                                             published[(size_t)random.nextInt((int)published.size())]
-                                                                 ->setValueNotifyingHost(random.nextFloat());
-                                                     });
+            const auto output = HostedPlugin::render(
+                *instance, input, ProcessingGrid::lengthsFor(blockSize, random),
+                [&](int)
+                {
+                    for (int n = random.nextInt(4); --n >= 0;)
+                        published[(size_t)random.nextInt((int)published.size())]->setValueNotifyingHost(
+                            random.nextFloat());
+                });
 
             juce::String sample;
             context.expect(AudioAnalysis::findTrouble(output, sample) == AudioAnalysis::Trouble::none,
@@ -55,8 +57,9 @@ void checkTextRoundTrip(CheckContext& context)
             const auto again = parameter->getText(parsed, 1024);
 
             context.expect(text.isNotEmpty() && again == text,
-                           parameter->getName(64) + " at " + juce::String(value) + " shows \"" + text
-                               + "\", which reads back as " + juce::String(parsed) + " showing \"" + again + "\"");
+                           parameter->getName(64) + " at " + juce::String(value) + " shows \"" + text +
+                               "\", which reads back as " + juce::String(parsed) + " showing \"" + again +
+                               "\"");
         }
 }
 
@@ -82,7 +85,8 @@ void checkTwoInstancesAlike(CheckContext& context)
         }
 
         const auto difference = AudioAnalysis::firstDifference(outputs[0], outputs[1]);
-        context.expect(difference.isEmpty(), "two instances set alike sound different; first at " + difference,
+        context.expect(difference.isEmpty(),
+                       "two instances set alike sound different; first at " + difference,
                        {48000.0, 256, "random settings " + juce::String(seed)});
     }
 }

@@ -11,7 +11,8 @@ void checkNameAndBuses(CheckContext& context)
     if (instance == nullptr)
         return;
 
-    context.expect(instance->getName() == "Quorlane", "name is \"" + instance->getName() + "\", expected \"Quorlane\"");
+    context.expect(instance->getName() == "Quorlane",
+                   "name is \"" + instance->getName() + "\", expected \"Quorlane\"");
     context.expect(!instance->acceptsMidi() && !instance->producesMidi(), "the plug-in takes or gives MIDI");
 
     for (const bool isInput : {true, false})
@@ -23,15 +24,16 @@ void checkNameAndBuses(CheckContext& context)
         if (const auto* bus = instance->getBus(isInput, 0))
         {
             context.expect(bus->getCurrentLayout() == juce::AudioChannelSet::stereo(),
-                           "main " + direction + " bus is " + bus->getCurrentLayout().getDescription()
-                               + ", expected stereo");
+                           "main " + direction + " bus is " + bus->getCurrentLayout().getDescription() +
+                               ", expected stereo");
             context.expect(bus->isEnabled(), "main " + direction + " bus is disabled");
 
             // Only VST3 carries the plug-in's bus names to the host.
             const auto expectedName = juce::String(isInput ? "Input" : "Output");
             if (context.formatName() == "VST3")
-                context.expect(bus->getName() == expectedName,
-                               direction + " bus is named \"" + bus->getName() + "\", expected \"" + expectedName + "\"");
+                context.expect(bus->getName() == expectedName, direction + " bus is named \"" +
+                                                                   bus->getName() + "\", expected \"" +
+                                                                   expectedName + "\"");
         }
     }
 }
@@ -42,15 +44,16 @@ juce::String describeValue(juce::AudioProcessorParameter& parameter, float norma
 }
 
 void checkParameterDefault(CheckContext& context, juce::AudioPluginInstance& instance,
-                           juce::AudioProcessorParameter& parameter, const ExpectedParameters::Parameter& expected)
+                           juce::AudioProcessorParameter& parameter,
+                           const ExpectedParameters::Parameter& expected)
 {
     const Where where{0.0, 0, expected.id};
     context.expect(parameter.isAutomatable(), "not automatable", where);
 
     const float defaultValue = parameter.getDefaultValue();
     context.expect(std::abs(parameter.getValue() - defaultValue) < 1.0e-6f,
-                   "starts at " + describeValue(parameter, parameter.getValue()) + ", not its default "
-                       + describeValue(parameter, defaultValue),
+                   "starts at " + describeValue(parameter, parameter.getValue()) + ", not its default " +
+                       describeValue(parameter, defaultValue),
                    where);
 
     // The default the host sees must be the value that setting the expected default gives. One part
@@ -58,8 +61,8 @@ void checkParameterDefault(CheckContext& context, juce::AudioPluginInstance& ins
     // real value written as text and parsed back.
     HostedPlugin::set(instance, expected.id, expected.defaultValue);
     context.expect(std::abs(parameter.getValue() - defaultValue) < 1.0e-4f,
-                   "default is " + describeValue(parameter, defaultValue) + ", expected "
-                       + juce::String(expected.defaultValue),
+                   "default is " + describeValue(parameter, defaultValue) + ", expected " +
+                       juce::String(expected.defaultValue),
                    where);
 }
 
@@ -81,13 +84,14 @@ void checkParameters(CheckContext& context)
         const auto& expected = ExpectedParameters::all[i];
         auto* parameter = HostedPlugin::parameter(*instance, expected.id);
 
-        if (!context.expect(parameter != nullptr, "no parameter named \"" + juce::String(expected.name) + "\""))
+        if (!context.expect(parameter != nullptr,
+                            "no parameter named \"" + juce::String(expected.name) + "\""))
             continue;
 
         if (ordered)
-            context.expect(published[i] == parameter,
-                           "parameter " + juce::String((int)i) + " is \"" + published[i]->getName(1024)
-                               + "\", expected \"" + expected.name + "\"");
+            context.expect(published[i] == parameter, "parameter " + juce::String((int)i) + " is \"" +
+                                                          published[i]->getName(1024) + "\", expected \"" +
+                                                          expected.name + "\"");
 
         checkParameterDefault(context, *instance, *parameter, expected);
     }
@@ -113,16 +117,16 @@ void checkLatencyAndTail(CheckContext& context)
         // value it reads when it prepares the plug-in as the one to compensate.
         if (context.formatName() == "VST3")
             context.expect(beforeProcessing == latency,
-                           "reports " + juce::String(beforeProcessing) + " samples when prepared but "
-                               + juce::String(latency) + " once processing",
+                           "reports " + juce::String(beforeProcessing) + " samples when prepared but " +
+                               juce::String(latency) + " once processing",
                            {rate, 512});
 
         // LV2 has no way to report a tail (JUCE's LV2 host gives 0); VST3 gives it in whole
         // samples: one sample of rounding either way.
         if (context.formatName() == "VST3")
             context.expect(std::abs(instance->getTailLengthSeconds() - 0.35) <= 1.0 / rate,
-                           "reports a tail of " + juce::String(instance->getTailLengthSeconds(), 6)
-                               + " s, expected 0.35 s",
+                           "reports a tail of " + juce::String(instance->getTailLengthSeconds(), 6) +
+                               " s, expected 0.35 s",
                            {rate, 512});
     }
 }

@@ -40,8 +40,9 @@ void checkPrepareReleaseCycles(CheckContext& context)
         double rate;
         int block;
     };
-    const Setting settings[] = {{48000.0, 512}, {44100.0, 64}, {48000.0, 512}, {192000.0, 4096}, {96000.0, 1},
-                                {48000.0, 512}, {22050.0, 512}, {48000.0, 512}, {48000.0, 33}};
+    const Setting settings[] = {{48000.0, 512},   {44100.0, 64},  {48000.0, 512},
+                                {192000.0, 4096}, {96000.0, 1},   {48000.0, 512},
+                                {22050.0, 512},   {48000.0, 512}, {48000.0, 33}};
 
     juce::AudioBuffer<float> reference;
     for (const auto& setting : settings)
@@ -50,7 +51,8 @@ void checkPrepareReleaseCycles(CheckContext& context)
         const auto output = HostedPlugin::render(*instance, input, {setting.block});
         instance->releaseResources();
 
-        const Where where{setting.rate, setting.block, "after " + juce::String(&setting - settings) + " cycles"};
+        const Where where{setting.rate, setting.block,
+                          "after " + juce::String(&setting - settings) + " cycles"};
         context.expect(AudioAnalysis::allFinite(output), "output is not finite", where);
 
         // A preparation starts the plug-in afresh, so the same settings give the same output every
@@ -63,8 +65,9 @@ void checkPrepareReleaseCycles(CheckContext& context)
         else
         {
             const auto difference = AudioAnalysis::firstDifference(output, reference);
-            context.expect(difference.isEmpty(), "output differs from the first run at the same setting; first at "
-                                                     + difference, where);
+            context.expect(difference.isEmpty(),
+                           "output differs from the first run at the same setting; first at " + difference,
+                           where);
         }
     }
 }

@@ -74,10 +74,11 @@ void checkSilenceAfterTail(CheckContext& context)
             const int settled = silenceStart + latency + (int)std::ceil(0.35 * rate);
             const float peak = AudioAnalysis::peakFrom(output, settled);
 
-            context.expect(peak == 0.0f,
-                           "after the input falls silent and latency and tail have passed, the output still peaks at "
-                               + juce::String(juce::Decibels::gainToDecibels(peak, -400.0f), 1) + " dBFS",
-                           {rate, 256, engaged ? "every step engaged" : "defaults"});
+            context.expect(
+                peak == 0.0f,
+                "after the input falls silent and latency and tail have passed, the output still peaks at " +
+                    juce::String(juce::Decibels::gainToDecibels(peak, -400.0f), 1) + " dBFS",
+                {rate, 256, engaged ? "every step engaged" : "defaults"});
         }
 }
 

@@ -54,8 +54,9 @@ juce::String differingParameters(juce::AudioPluginInstance& a, const std::vector
     for (size_t i = 0; i < published.size() && i < expected.size(); ++i)
         // A value travels as a real-world number in text: a few float steps of rounding.
         if (std::abs(published[i]->getValue() - expected[i]) > 1.0e-6f)
-            differing.add(published[i]->getName(64) + " is " + published[i]->getText(published[i]->getValue(), 64)
-                          + ", expected " + published[i]->getText(expected[i], 64));
+            differing.add(published[i]->getName(64) + " is " +
+                          published[i]->getText(published[i]->getValue(), 64) + ", expected " +
+                          published[i]->getText(expected[i], 64));
     return differing.joinIntoString("; ");
 }
 
@@ -80,9 +81,10 @@ void checkRestoresParametersAndOutput(CheckContext& context)
         const auto differing = differingParameters(*pair.restored, HostedPlugin::values(*pair.original));
         context.expect(differing.isEmpty(), "restored parameters differ: " + differing, where);
 
-        const auto difference =
-            AudioAnalysis::firstDifference(renderSpeechLike(*pair.original), renderSpeechLike(*pair.restored));
-        context.expect(difference.isEmpty(), "restored instance sounds different; first at " + difference, where);
+        const auto difference = AudioAnalysis::firstDifference(renderSpeechLike(*pair.original),
+                                                               renderSpeechLike(*pair.restored));
+        context.expect(difference.isEmpty(), "restored instance sounds different; first at " + difference,
+                       where);
     }
 }
 
@@ -96,8 +98,9 @@ void checkBytesSurviveRoundTrip(CheckContext& context)
 
         const auto again = HostedPlugin::state(*pair.restored);
         context.expect(again == pair.saved,
-                       "state saved after a restore differs from the state restored (" + juce::String((int)again.getSize())
-                           + " vs " + juce::String((int)pair.saved.getSize()) + " bytes)",
+                       "state saved after a restore differs from the state restored (" +
+                           juce::String((int)again.getSize()) + " vs " +
+                           juce::String((int)pair.saved.getSize()) + " bytes)",
                        {0.0, 0, "random settings " + juce::String(seed)});
     }
 }
@@ -123,7 +126,7 @@ juce::MemoryBlock firstHalf(const juce::MemoryBlock& block)
 
 /** Host-level blocks that are not a state, and the plug-in's place in a state filled with foreign bytes. */
 std::vector<std::pair<juce::String, juce::MemoryBlock>> badBlocks(const juce::String& format,
-                                                                   const juce::MemoryBlock& goodState)
+                                                                  const juce::MemoryBlock& goodState)
 {
     const auto own = StateEnvelope::pluginBlock(format, goodState);
     const std::vector<std::pair<juce::String, juce::MemoryBlock>> pluginBlocks{
@@ -141,7 +144,8 @@ std::vector<std::pair<juce::String, juce::MemoryBlock>> badBlocks(const juce::St
         {"a host state cut in half", firstHalf(goodState)},
     };
     for (const auto& [name, block] : pluginBlocks)
-        result.push_back({name + " in the plug-in's place", StateEnvelope::withPluginBlock(format, goodState, block)});
+        result.push_back(
+            {name + " in the plug-in's place", StateEnvelope::withPluginBlock(format, goodState, block)});
     return result;
 }
 
@@ -167,15 +171,16 @@ void checkIgnoresBadBlocks(CheckContext& context)
 
         const auto differing = differingParameters(*instance, values);
         context.expect(differing.isEmpty(), "restoring " + name + " changed parameters: " + differing);
-        context.expect(StateEnvelope::pluginBlock(context.formatName(), HostedPlugin::state(*instance))
-                           == StateEnvelope::pluginBlock(context.formatName(), goodState),
+        context.expect(StateEnvelope::pluginBlock(context.formatName(), HostedPlugin::state(*instance)) ==
+                           StateEnvelope::pluginBlock(context.formatName(), goodState),
                        "restoring " + name + " changed the plug-in's saved state");
         context.expect(AudioAnalysis::allFinite(renderSpeechLike(*instance)),
                        "after restoring " + name + " the output is not finite");
     }
 }
 
-const Battery::Registration restores{"state-restores-parameters-and-output", checkRestoresParametersAndOutput};
+const Battery::Registration restores{"state-restores-parameters-and-output",
+                                     checkRestoresParametersAndOutput};
 const Battery::Registration bytes{"state-bytes-survive-round-trip", checkBytesSurviveRoundTrip};
 const Battery::Registration bad{"state-ignores-bad-blocks", checkIgnoresBadBlocks};
 } // namespace
