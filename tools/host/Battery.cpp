@@ -50,7 +50,7 @@ juce::String CheckContext::describe(const Where& where)
 {
     juce::StringArray parts;
     if (where.sampleRate > 0.0)
-        parts.add(juce::String(where.sampleRate, 0) + " Hz");
+        parts.add(juce::String(juce::roundToInt(where.sampleRate)) + " Hz");
     if (where.blockSize > 0)
         parts.add("blocks of " + juce::String(where.blockSize));
     if (where.blockSize < 0)

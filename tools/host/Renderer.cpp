@@ -141,7 +141,8 @@ int render(PluginLoader& loader, const Settings& settings)
               << " ms), " << (settings.align ? "removed from the output" : "left in the output") << std::endl
               << "  " << juce::String(audioSeconds, 2) << " s of audio at " << sampleRate
               << " Hz in blocks of " << settings.blockSize << " took " << juce::String(seconds, 3) << " s ("
-              << juce::String(audioSeconds / std::max(seconds, 1e-9), 0) << "x real time)" << std::endl
+              << juce::String(juce::roundToInt(audioSeconds / std::max(seconds, 1e-9))) << "x real time)"
+              << std::endl
               << "  wrote " << settings.output.getFullPathName() << std::endl;
     return 0;
 }
