@@ -50,7 +50,11 @@ private:
     static juce::String describe(const Where& where);
 };
 
-/** A named check of the battery. Checks are registered by the files that define them. */
+/**
+    A named check of the battery. Each file in checks/ defines its checks and registers them with a
+    file-level `Battery::Registration`; the build picks up new files there, so adding a check takes
+    nothing else.
+*/
 struct Check
 {
     const char* name;
