@@ -71,7 +71,7 @@ TEST(ValueMonitorViewerTest, RepaintsOnlyForChangesAboveTheThreshold)
     EXPECT_FALSE(counter.offMessageThread);
 }
 
-TEST(ValueMonitorViewerTest, ANaNValueIsShownWithoutRepainting)
+TEST(ValueMonitorViewerTest, ANaNDifferenceNeverRepaints)
 {
     SteppedMonitor source;
     source.hold(std::numeric_limits<float>::quiet_NaN());
