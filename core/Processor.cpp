@@ -3,6 +3,7 @@
 #include "core/JuceCompat.h"
 #include "core/ProjectInfo.h"
 #include "core/StateSerializer.h"
+#include "editor/Editor.h"
 #include "steps/DspPipeline.h"
 
 Processor::Processor()
@@ -65,12 +66,12 @@ double Processor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return nullptr;
+    return new Editor(*this, appState);
 }
 
 bool Processor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 const juce::String Processor::getProgramName(int index)
