@@ -32,13 +32,14 @@ Editor::~Editor()
 
 void Editor::applyColourScheme()
 {
-    const auto colour = [](StylesStore::ColorIds id) { return juce::Colour(Stylesheet::styleColours.at(id)); };
+    const auto colour = [](StylesStore::ColorIds id)
+    { return juce::Colour(Stylesheet::styleColours.at(id)); };
 
-    lookAndFeel.setColourScheme(
-        {colour(StylesStore::windowBackground), colour(StylesStore::widgetBackground),
-         colour(StylesStore::menuBackground), colour(StylesStore::outline), colour(StylesStore::defaultText),
-         colour(StylesStore::defaultFill), colour(StylesStore::highlightedText),
-         colour(StylesStore::highlightedFill), colour(StylesStore::menuText)});
+    lookAndFeel.setColourScheme({colour(StylesStore::windowBackground), colour(StylesStore::widgetBackground),
+                                 colour(StylesStore::menuBackground), colour(StylesStore::outline),
+                                 colour(StylesStore::defaultText), colour(StylesStore::defaultFill),
+                                 colour(StylesStore::highlightedText), colour(StylesStore::highlightedFill),
+                                 colour(StylesStore::menuText)});
 
     for (const auto& [colourId, argb] : Stylesheet::lookAndFeel)
         lookAndFeel.setColour(colourId, juce::Colour(argb));

@@ -51,11 +51,13 @@ void MainPanel::createDisplays()
     stack(compressorMeter, std::make_unique<OptoMeterViewer>(styles, *appState.compressorGainMonitor));
 
     if (appState.inputLastBuffer != nullptr)
-        stack(inputSpectrum, std::make_unique<SpectrumVisualizer>(styles, *appState.inputLastBuffer,
-                                                                  juce::Colour(inputSpectrumColour), spectrumScale));
+        stack(inputSpectrum,
+              std::make_unique<SpectrumVisualizer>(styles, *appState.inputLastBuffer,
+                                                   juce::Colour(inputSpectrumColour), spectrumScale));
     if (appState.outputLastBuffer != nullptr)
-        stack(outputSpectrum, std::make_unique<SpectrumVisualizer>(
-                                  styles, *appState.outputLastBuffer, juce::Colour(outputSpectrumColour), spectrumScale));
+        stack(outputSpectrum,
+              std::make_unique<SpectrumVisualizer>(styles, *appState.outputLastBuffer,
+                                                   juce::Colour(outputSpectrumColour), spectrumScale));
 
     initEqVisualizationPanel();
     stack(deEsserRangeMeter, std::make_unique<FreqRangeMeter>(styles, appState));
@@ -72,6 +74,9 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
     auto backgroundImage = std::make_unique<ExtendedImageComponent>();
     backgroundImage->setImagePlacement(juce::RectanglePlacement::stretchToFit);
     backgroundImage->setImage(artwork("mainBackground"));
+    // The artwork never changes, but the analysers under it repaint every 30 ms: keep it rendered
+    // at its size so those repaints copy it instead of resampling the full-size image each time.
+    backgroundImage->setBufferedToImage(true);
     stack(background, std::move(backgroundImage));
 
     stack(infoButton, std::make_unique<InfoButton>(styles, std::move(onInfoClicked)));
@@ -86,7 +91,8 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
     stack(compressorThresholdKnob, createKnob("compressorThreshold", "compressorThresholdKnobStrip", 100));
     stack(compressorOutputGainKnob, createKnob("compressorOutputGain", "compressorOutputGainKnobStrip", 100));
     stack(deEsserLeftCrossoverKnob, createKnob("deEsserLeftCrossover", "deEsserLeftCrossoverKnobStrip", 100));
-    stack(deEsserRightCrossoverKnob, createKnob("deEsserRightCrossover", "deEsserRightCrossoverKnobStrip", 100));
+    stack(deEsserRightCrossoverKnob,
+          createKnob("deEsserRightCrossover", "deEsserRightCrossoverKnobStrip", 100));
     stack(deEsserReductionKnob, createKnob("deEsserReduction", "deEsserReductionKnobStrip", 100));
     stack(isolateDeEssedSwitch, createSwitch("isolateDeEssed", "isolateDeEssedSwitchStrip"));
     stack(dspOrderSelectorControl,
@@ -97,9 +103,11 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
     stack(deEsserMeter, std::make_unique<DESMeterViewer>(styles, *appState.deEsserReductionMonitor));
 }
 
-std::unique_ptr<StripImageRotary> MainPanel::createKnob(const char* parameterId, const char* strip, int numFrames)
+std::unique_ptr<StripImageRotary> MainPanel::createKnob(const char* parameterId, const char* strip,
+                                                        int numFrames)
 {
-    return std::make_unique<StripImageRotary>(appState, styles, parameterId, artwork(strip), numFrames, false);
+    return std::make_unique<StripImageRotary>(appState, styles, parameterId, artwork(strip), numFrames,
+                                              false);
 }
 
 std::unique_ptr<StripImageSwitch> MainPanel::createSwitch(const char* parameterId, const char* strip)

@@ -1,5 +1,6 @@
-#include "core/Processor.h"
 #include "editor/Editor.h"
+#include "core/Processor.h"
+#include "editor/panels/InfoDialogContent.h"
 #include "editor/panels/MainPanel.h"
 #include "editor/viewers/MeterTestSupport.h"
 #include "helpers/GuiTestSupport.h"
@@ -63,7 +64,8 @@ TEST(EditorTest, AboutBoxClosesWithItsEditor)
     juce::Component::SafePointer<juce::DialogWindow> box(editor->openAboutBox());
     ASSERT_NE(box.getComponent(), nullptr);
     EXPECT_TRUE(box->isShowing());
-    EXPECT_EQ(box->getContentComponent()->getBounds().getWidth(), 300);
+    EXPECT_EQ(box->getName(), "About Quorlane");
+    EXPECT_NE(dynamic_cast<InfoDialogContent*>(box->getContentComponent()), nullptr);
 
     editor.reset();
     EXPECT_EQ(box.getComponent(), nullptr);
@@ -92,10 +94,17 @@ TEST(EditorTest, SnapshotWithAudioFlowing)
 {
     Processor processor;
     const std::pair<const char*, float> preset[] = {
-        {"lowCutFrequency", 90.0f},  {"lowCutSlope", 1.0f},           {"bellFrequency", 3000.0f},
-        {"bellGain", 3.0f},          {"bellQ", 0.9f},                 {"highShelfGain", 2.0f},
-        {"compressorThreshold", -22.0f}, {"compressorOutputGain", 5.0f}, {"deEsserReduction", 0.2f},
-        {"analogEnabled", 1.0f},     {"outputLevel", -1.0f},
+        {"lowCutFrequency", 90.0f},
+        {"lowCutSlope", 1.0f},
+        {"bellFrequency", 3000.0f},
+        {"bellGain", 3.0f},
+        {"bellQ", 0.9f},
+        {"highShelfGain", 2.0f},
+        {"compressorThreshold", -22.0f},
+        {"compressorOutputGain", 5.0f},
+        {"deEsserReduction", 0.2f},
+        {"analogEnabled", 1.0f},
+        {"outputLevel", -1.0f},
     };
     for (const auto& [id, value] : preset)
         setParameter(processor, id, value);
@@ -107,10 +116,21 @@ TEST(EditorTest, SnapshotWithAudioFlowing)
     auto& state = processor.getAppState();
 
     juce::MidiBuffer midi;
-    auto signal = Signals::noise(2, (int)rate, 0.08f, 5);
-    const auto voice = Signals::sine(2, (int)rate, 180.0, rate, 0.35f);
+    // A buzzy 180 Hz voice with falling harmonics over a little breath noise, ending in an "s".
+    auto signal = Signals::noise(2, (int)rate, 0.02f, 5);
+    const int sibilantStart = (int)(rate * 0.7);
+    const auto sibilance = Signals::sine(2, (int)rate - sibilantStart, 8500.0, rate, 0.3f);
+    for (int harmonic = 1; harmonic <= 40; ++harmonic)
+    {
+        const auto partial = Signals::sine(2, (int)rate, 180.0 * harmonic, rate, 0.3f / (float)harmonic);
+        for (int c = 0; c < 2; ++c)
+            signal.addFrom(c, 0, partial, c, 0, (int)rate);
+    }
     for (int c = 0; c < 2; ++c)
-        signal.addFrom(c, 0, voice, c, 0, (int)rate);
+    {
+        signal.applyGain(c, sibilantStart, (int)rate - sibilantStart, 0.3f);
+        signal.addFrom(c, sibilantStart, sibilance, c, 0, (int)rate - sibilantStart);
+    }
 
     for (int block = 0; block < 100; ++block) // one second of audio, in real time
     {

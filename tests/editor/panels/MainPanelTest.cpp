@@ -1,9 +1,9 @@
+#include "editor/panels/MainPanel.h"
 #include "editor/components/ExtendedImageComponent.h"
 #include "editor/components/StripImageLinearSelector.h"
 #include "editor/components/StripImageRotary.h"
 #include "editor/components/StripImageSwitch.h"
 #include "editor/panels/InfoButton.h"
-#include "editor/panels/MainPanel.h"
 #include "editor/viewers/DESMeterViewer.h"
 #include "editor/viewers/EqVisualizationPanel.h"
 #include "editor/viewers/FreqRangeMeter.h"
@@ -47,32 +47,32 @@ TEST_F(MainPanelTest, StacksAndPlacesEveryChild)
 {
     using R = juce::Rectangle<int>;
     const ExpectedChild expected[] = {
-        {typeid(LevelMeterViewer), R(36, 26, 24, 149)},         // input level
-        {typeid(LevelMeterViewer), R(1191, 27, 23, 147)},       // output level
-        {typeid(OptoMeterViewer), R(603, 57, 172, 22)},         // compressor
-        {typeid(SpectrumVisualizer), R(80, 31, 277, 138)},      // input spectrum
-        {typeid(SpectrumVisualizer), R(80, 31, 277, 138)},      // output spectrum
-        {typeid(EqVisualizationPanel), R(80, 31, 277, 138)},    // equaliser curve
-        {typeid(FreqRangeMeter), R(860, 163, 95, 25)},          // de-esser band
-        {typeid(ExtendedImageComponent), R(0, 0, 1250, 200)},   // background
-        {typeid(InfoButton), R(1225, 25, 16, 15)},              // info
-        {typeid(StripImageRotary), R(430, 15, 30, 30)},         // low cut frequency
-        {typeid(StripImageRotary), R(380, 36, 30, 30)},         // low cut slope
-        {typeid(StripImageRotary), R(425, 85, 30, 30)},         // bell frequency
-        {typeid(StripImageRotary), R(494, 56, 30, 30)},         // bell gain
-        {typeid(StripImageRotary), R(494, 115, 30, 30)},        // bell Q
-        {typeid(StripImageRotary), R(430, 156, 30, 30)},        // shelf frequency
-        {typeid(StripImageRotary), R(380, 135, 30, 30)},        // shelf gain
-        {typeid(StripImageRotary), R(809, 16, 65, 65)},         // threshold
-        {typeid(StripImageRotary), R(895, 16, 65, 65)},         // compressor output gain
-        {typeid(StripImageRotary), R(860, 108, 38, 38)},        // left crossover
-        {typeid(StripImageRotary), R(916, 108, 38, 38)},        // right crossover
-        {typeid(StripImageRotary), R(790, 122, 50, 50)},        // reduction
-        {typeid(StripImageSwitch), R(668, 165, 48, 19)},        // isolate
+        {typeid(LevelMeterViewer), R(36, 26, 24, 149)},          // input level
+        {typeid(LevelMeterViewer), R(1191, 27, 23, 147)},        // output level
+        {typeid(OptoMeterViewer), R(603, 57, 172, 22)},          // compressor
+        {typeid(SpectrumVisualizer), R(80, 31, 277, 138)},       // input spectrum
+        {typeid(SpectrumVisualizer), R(80, 31, 277, 138)},       // output spectrum
+        {typeid(EqVisualizationPanel), R(80, 31, 277, 138)},     // equaliser curve
+        {typeid(FreqRangeMeter), R(860, 163, 95, 25)},           // de-esser band
+        {typeid(ExtendedImageComponent), R(0, 0, 1250, 200)},    // background
+        {typeid(InfoButton), R(1225, 25, 16, 15)},               // info
+        {typeid(StripImageRotary), R(430, 15, 30, 30)},          // low cut frequency
+        {typeid(StripImageRotary), R(380, 36, 30, 30)},          // low cut slope
+        {typeid(StripImageRotary), R(425, 85, 30, 30)},          // bell frequency
+        {typeid(StripImageRotary), R(494, 56, 30, 30)},          // bell gain
+        {typeid(StripImageRotary), R(494, 115, 30, 30)},         // bell Q
+        {typeid(StripImageRotary), R(430, 156, 30, 30)},         // shelf frequency
+        {typeid(StripImageRotary), R(380, 135, 30, 30)},         // shelf gain
+        {typeid(StripImageRotary), R(809, 16, 65, 65)},          // threshold
+        {typeid(StripImageRotary), R(895, 16, 65, 65)},          // compressor output gain
+        {typeid(StripImageRotary), R(860, 108, 38, 38)},         // left crossover
+        {typeid(StripImageRotary), R(916, 108, 38, 38)},         // right crossover
+        {typeid(StripImageRotary), R(790, 122, 50, 50)},         // reduction
+        {typeid(StripImageSwitch), R(668, 165, 48, 19)},         // isolate
         {typeid(StripImageLinearSelector), R(996, 16, 30, 170)}, // order
-        {typeid(StripImageSwitch), R(1090, 49, 48, 20)},        // analog
-        {typeid(StripImageRotary), R(1084, 118, 58, 58)},       // output level
-        {typeid(DESMeterViewer), R(617, 138, 150, 18)},         // de-esser activity
+        {typeid(StripImageSwitch), R(1090, 49, 48, 20)},         // analog
+        {typeid(StripImageRotary), R(1084, 118, 58, 58)},        // output level
+        {typeid(DESMeterViewer), R(617, 138, 150, 18)},          // de-esser activity
     };
 
     ASSERT_EQ(panel->getNumChildComponents(), (int)std::size(expected));
