@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "core/ProjectInfo.h"
-#include "editor/JuceCompat.h"
+#include "core/JuceCompat.h"
 
 #include <cmath>
 

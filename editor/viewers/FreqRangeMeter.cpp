@@ -1,6 +1,6 @@
 #include "editor/viewers/FreqRangeMeter.h"
 
-#include "editor/JuceCompat.h"
+#include "core/JuceCompat.h"
 
 #include <cmath>
 
