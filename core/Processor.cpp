@@ -13,7 +13,8 @@ Processor::Processor()
     , appState(*this)
 {
     juce::Logger::outputDebugString("Plugin instance created");
-    dspPipeline = std::make_unique<DspPipeline>(appState, [this](int samples) { setLatencySamples(samples); });
+    dspPipeline =
+        std::make_unique<DspPipeline>(appState, [this](int samples) { setLatencySamples(samples); });
 }
 
 Processor::~Processor() = default;
@@ -26,9 +27,10 @@ const juce::String Processor::getName() const
 void Processor::prepareToPlay(double sampleRate, int samplesPerBlock)
 {
     const int numInputChannels = getTotalNumInputChannels();
-    juce::Logger::outputDebugString("prepareToPlay called with sampleRate: " + JuceCompat::doubleToString(sampleRate)
-                                    + " and samplesPerBlock: " + juce::String(samplesPerBlock)
-                                    + " and numInputChannels: " + juce::String(numInputChannels));
+    juce::Logger::outputDebugString(
+        "prepareToPlay called with sampleRate: " + JuceCompat::doubleToString(sampleRate) +
+        " and samplesPerBlock: " + juce::String(samplesPerBlock) +
+        " and numInputChannels: " + juce::String(numInputChannels));
 
     dspPipeline->prepare(sampleRate, samplesPerBlock, numInputChannels);
 

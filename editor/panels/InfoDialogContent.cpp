@@ -1,8 +1,8 @@
 #include "editor/panels/InfoDialogContent.h"
 
 #include "BinaryData.h"
-#include "core/ProjectInfo.h"
 #include "core/JuceCompat.h"
+#include "core/ProjectInfo.h"
 
 #include <cmath>
 
