@@ -3,6 +3,7 @@
 #include "core/JuceCompat.h"
 #include "core/ProjectInfo.h"
 #include "core/StateSerializer.h"
+#include "editor/Editor.h"
 #include "steps/DspPipeline.h"
 
 Processor::Processor()
@@ -12,7 +13,8 @@ Processor::Processor()
     , appState(*this)
 {
     juce::Logger::outputDebugString("Plugin instance created");
-    dspPipeline = std::make_unique<DspPipeline>(appState, [this](int samples) { setLatencySamples(samples); });
+    dspPipeline =
+        std::make_unique<DspPipeline>(appState, [this](int samples) { setLatencySamples(samples); });
 }
 
 Processor::~Processor() = default;
@@ -25,9 +27,10 @@ const juce::String Processor::getName() const
 void Processor::prepareToPlay(double sampleRate, int samplesPerBlock)
 {
     const int numInputChannels = getTotalNumInputChannels();
-    juce::Logger::outputDebugString("prepareToPlay called with sampleRate: " + JuceCompat::doubleToString(sampleRate)
-                                    + " and samplesPerBlock: " + juce::String(samplesPerBlock)
-                                    + " and numInputChannels: " + juce::String(numInputChannels));
+    juce::Logger::outputDebugString(
+        "prepareToPlay called with sampleRate: " + JuceCompat::doubleToString(sampleRate) +
+        " and samplesPerBlock: " + juce::String(samplesPerBlock) +
+        " and numInputChannels: " + juce::String(numInputChannels));
 
     dspPipeline->prepare(sampleRate, samplesPerBlock, numInputChannels);
 
@@ -65,12 +68,12 @@ double Processor::getTailLengthSeconds() const
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return nullptr;
+    return new Editor(*this, appState);
 }
 
 bool Processor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 const juce::String Processor::getProgramName(int index)

@@ -24,16 +24,18 @@ void readMinimum(const juce::String& minimumVersion, MacOSVersions& versions)
     const auto parts = tokens(minimumVersion, ".");
 
     if (parts.size() < 2)
-        throw std::runtime_error("Invalid macOS version format in ProjectInfo::minMacOSVersion. Expected format: "
-                                 "major.minor[.patch]");
+        throw std::runtime_error(
+            "Invalid macOS version format in ProjectInfo::minMacOSVersion. Expected format: "
+            "major.minor[.patch]");
 
     versions.minimumMajor = toInt(parts[0]);
     versions.minimumMinor = toInt(parts[1]);
     versions.minimumPatch = parts.size() >= 3 ? toInt(parts[2]) : 0;
 
     if (versions.minimumMajor <= 0 || versions.minimumMinor < 0)
-        throw std::runtime_error("Invalid macOS version numbers in ProjectInfo::minMacOSVersion. Major version must "
-                                 "be positive, minor version must be non-negative.");
+        throw std::runtime_error(
+            "Invalid macOS version numbers in ProjectInfo::minMacOSVersion. Major version must "
+            "be positive, minor version must be non-negative.");
 }
 
 void readRunning(const juce::String& operatingSystemName, MacOSVersions& versions)
@@ -81,8 +83,8 @@ juce::String compatibilityErrorTitle()
 
 juce::String compatibilityErrorMessage(const MacOSVersions& versions)
 {
-    return "This plugin requires macOS " + juce::String(versions.minimumMajor) + "."
-           + juce::String(versions.minimumMinor) + "." + juce::String(versions.minimumPatch)
-           + " or later.\n\nYour current macOS version appears to be " + juce::String(versions.runningMajor) + "."
-           + juce::String(versions.runningMinor) + ".\n\nPlease update your macOS.";
+    return "This plugin requires macOS " + juce::String(versions.minimumMajor) + "." +
+           juce::String(versions.minimumMinor) + "." + juce::String(versions.minimumPatch) +
+           " or later.\n\nYour current macOS version appears to be " + juce::String(versions.runningMajor) +
+           "." + juce::String(versions.runningMinor) + ".\n\nPlease update your macOS.";
 }

@@ -43,14 +43,18 @@ void DspPipeline::setupProcessingSteps()
     bellStep = std::make_unique<BellStep>(appState);
     highShelfStep = std::make_unique<HighShelfStep>(appState);
     optoCompressorStep = std::make_unique<OptoCompressorStep>(appState);
-    deEsserStep = std::make_unique<DeEsserStep5>(appState, [this](int samples) {
-        deEsserLatency = samples;
-        updateTotalLatency();
-    });
-    saturationStep = std::make_unique<SaturationStep>(appState, [this](int samples) {
-        saturationLatency = samples;
-        updateTotalLatency();
-    });
+    deEsserStep = std::make_unique<DeEsserStep5>(appState,
+                                                 [this](int samples)
+                                                 {
+                                                     deEsserLatency = samples;
+                                                     updateTotalLatency();
+                                                 });
+    saturationStep = std::make_unique<SaturationStep>(appState,
+                                                      [this](int samples)
+                                                      {
+                                                          saturationLatency = samples;
+                                                          updateTotalLatency();
+                                                      });
     gainStep = std::make_unique<GainStep>(appState);
     inputMeter = std::make_unique<LevelMeter>();
     outputMeter = std::make_unique<LevelMeter>();
@@ -106,8 +110,8 @@ void DspPipeline::prepareBypassDelay(const juce::dsp::ProcessSpec& spec)
 
 bool DspPipeline::canProcess(const juce::AudioBuffer<float>& buffer) const
 {
-    return processingEnabled && preparedChannels > 0 && buffer.getNumSamples() > 0
-           && buffer.getNumChannels() <= preparedChannels;
+    return processingEnabled && preparedChannels > 0 && buffer.getNumSamples() > 0 &&
+           buffer.getNumChannels() <= preparedChannels;
 }
 
 void DspPipeline::restLevelMonitors()

@@ -1,5 +1,5 @@
-#include "core/NullProcessor.h"
 #include "core/OSCompatibility.h"
+#include "core/NullProcessor.h"
 #include "core/Processor.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,11 @@ TEST(OSCompatibilityTest, ComparesMajorAndMinorOfTheRunningSystem)
         int runningMajor, runningMinor;
     };
     const Case cases[] = {
-        {"Mac OSX 10.13.6", true, 10, 13}, {"Mac OSX 10.14", true, 10, 14},  {"Mac OSX 14.5", true, 14, 5},
-        {"Mac OSX 10.13.2", true, 10, 13}, {"Mac OSX 10.12.6", false, 10, 12}, {"Mac OSX ", false, 10, 0},
-        {"Mac OSX 11", false, 10, 0},      {"", false, 10, 0},              {"Mac OSX 11.x", true, 11, 0},
+        {"Mac OSX 10.13.6", true, 10, 13},  {"Mac OSX 10.14", true, 10, 14},
+        {"Mac OSX 14.5", true, 14, 5},      {"Mac OSX 10.13.2", true, 10, 13},
+        {"Mac OSX 10.12.6", false, 10, 12}, {"Mac OSX ", false, 10, 0},
+        {"Mac OSX 11", false, 10, 0},       {"", false, 10, 0},
+        {"Mac OSX 11.x", true, 11, 0},
     };
 
     for (const auto& c : cases)
@@ -35,17 +37,20 @@ TEST(OSCompatibilityTest, ComparesMajorAndMinorOfTheRunningSystem)
 TEST(OSCompatibilityTest, AlertNamesBothVersions)
 {
     EXPECT_EQ(compatibilityErrorTitle(), "Quorlane - Compatibility Error");
-    EXPECT_EQ(compatibilityErrorMessage(readMacOSVersions("10.13.6", "Mac OSX 10.12.6")),
-              "This plugin requires macOS 10.13.6 or later.\n\nYour current macOS version appears to be 10.12.\n\n"
-              "Please update your macOS.");
-    EXPECT_EQ(compatibilityErrorMessage(readMacOSVersions("11.0", "Mac OSX ")),
-              "This plugin requires macOS 11.0.0 or later.\n\nYour current macOS version appears to be 10.0.\n\n"
-              "Please update your macOS.");
+    EXPECT_EQ(
+        compatibilityErrorMessage(readMacOSVersions("10.13.6", "Mac OSX 10.12.6")),
+        "This plugin requires macOS 10.13.6 or later.\n\nYour current macOS version appears to be 10.12.\n\n"
+        "Please update your macOS.");
+    EXPECT_EQ(
+        compatibilityErrorMessage(readMacOSVersions("11.0", "Mac OSX ")),
+        "This plugin requires macOS 11.0.0 or later.\n\nYour current macOS version appears to be 10.0.\n\n"
+        "Please update your macOS.");
 }
 
 TEST(OSCompatibilityTest, MalformedMinimumThrows)
 {
-    const auto messageOf = [](const char* minimum) -> std::string {
+    const auto messageOf = [](const char* minimum) -> std::string
+    {
         try
         {
             readMacOSVersions(minimum, "Mac OSX 10.15.7");
@@ -57,10 +62,12 @@ TEST(OSCompatibilityTest, MalformedMinimumThrows)
         return "no error";
     };
 
-    const std::string format = "Invalid macOS version format in ProjectInfo::minMacOSVersion. Expected format: "
-                               "major.minor[.patch]";
-    const std::string numbers = "Invalid macOS version numbers in ProjectInfo::minMacOSVersion. Major version must "
-                                "be positive, minor version must be non-negative.";
+    const std::string format =
+        "Invalid macOS version format in ProjectInfo::minMacOSVersion. Expected format: "
+        "major.minor[.patch]";
+    const std::string numbers =
+        "Invalid macOS version numbers in ProjectInfo::minMacOSVersion. Major version must "
+        "be positive, minor version must be non-negative.";
     EXPECT_EQ(messageOf("11"), format);
     EXPECT_EQ(messageOf(""), format);
     EXPECT_EQ(messageOf("0.5"), numbers);

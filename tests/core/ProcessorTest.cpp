@@ -79,8 +79,8 @@ TEST(ProcessorTest, AcceptsLayoutsWithMatchingInputsAndOutputs)
         {"no buses at all", layout({}, {}), true},
         {"disabled in, stereo out", layout({Set::disabled()}, {Set::stereo()}), false},
         {"stereo in, two stereo outs", layout({Set::stereo()}, {Set::stereo(), Set::stereo()}), false},
-        {"two 5.1 in, two 5.1 out", layout({Set::create5point1(), Set::create5point1()},
-                                          {Set::create5point1(), Set::create5point1()}),
+        {"two 5.1 in, two 5.1 out",
+         layout({Set::create5point1(), Set::create5point1()}, {Set::create5point1(), Set::create5point1()}),
          true},
     };
 
@@ -126,9 +126,8 @@ TEST(ProcessorTest, RingsRecordInputBeforeAndOutputAfterProcessing)
     std::vector<float> in(2048), out(2048);
     ASSERT_TRUE(processor.getAppState().inputLastBuffer->copyLatestSamples(in.data()));
     ASSERT_TRUE(processor.getAppState().outputLastBuffer->copyLatestSamples(out.data()));
-    const auto peak = [](const std::vector<float>& v) {
-        return juce::FloatVectorOperations::findMaximum(v.data(), (int)v.size());
-    };
+    const auto peak = [](const std::vector<float>& v)
+    { return juce::FloatVectorOperations::findMaximum(v.data(), (int)v.size()); };
     EXPECT_NEAR(peak(in), 0.5f, 1e-3f);
     // -6 dB output level; the other steps are transparent for a 1 kHz tone at their defaults, within 0.2 dB.
     EXPECT_NEAR(peak(out), 0.5f * 0.501187f, 0.5f * 0.501187f * 0.03f);
@@ -180,10 +179,12 @@ TEST(ProcessorTest, BypassClearsBothRings)
     processor.processBlockBypassed(buffer, midi);
 
     std::vector<float> samples(2048, 1.0f);
-    for (auto* ring : {processor.getAppState().inputLastBuffer.get(), processor.getAppState().outputLastBuffer.get()})
+    for (auto* ring :
+         {processor.getAppState().inputLastBuffer.get(), processor.getAppState().outputLastBuffer.get()})
     {
         ASSERT_TRUE(ring->copyLatestSamples(samples.data()));
-        EXPECT_EQ(juce::FloatVectorOperations::findMinAndMax(samples.data(), 2048), juce::Range<float>(0.0f, 0.0f));
+        EXPECT_EQ(juce::FloatVectorOperations::findMinAndMax(samples.data(), 2048),
+                  juce::Range<float>(0.0f, 0.0f));
     }
 }
 

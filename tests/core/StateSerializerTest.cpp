@@ -57,7 +57,8 @@ TEST(StateSerializerTest, WritesTheBinaryXmlBlock)
 
     const auto* bytes = static_cast<const unsigned char*>(block.getData());
     ASSERT_GT(block.getSize(), 9u);
-    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 4), (std::vector<unsigned char>{0x56, 0x43, 0x32, 0x21}));
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 4),
+              (std::vector<unsigned char>{0x56, 0x43, 0x32, 0x21}));
     EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes + 4), block.getSize() - 9);
     EXPECT_EQ(bytes[block.getSize() - 1], 0);
 
@@ -72,11 +73,21 @@ TEST(StateSerializerTest, RoundTripRestoresEveryParameter)
 {
     Processor source;
     const std::pair<const char*, float> values[] = {
-        {"lowCutFrequency", 120.0f},    {"lowCutSlope", 2.0f},           {"bellFrequency", 3200.0f},
-        {"bellGain", -4.5f},            {"bellQ", 1.6f},                 {"highShelfFrequency", 12000.0f},
-        {"highShelfGain", 2.5f},        {"compressorThreshold", -22.3f}, {"compressorOutputGain", 7.0f},
-        {"isolateDeEssed", 1.0f},       {"deEsserLeftCrossover", 6100.0f}, {"deEsserRightCrossover", 12500.0f},
-        {"deEsserReduction", 0.2f},     {"dspOrderSelector", 2.0f},      {"analogEnabled", 1.0f},
+        {"lowCutFrequency", 120.0f},
+        {"lowCutSlope", 2.0f},
+        {"bellFrequency", 3200.0f},
+        {"bellGain", -4.5f},
+        {"bellQ", 1.6f},
+        {"highShelfFrequency", 12000.0f},
+        {"highShelfGain", 2.5f},
+        {"compressorThreshold", -22.3f},
+        {"compressorOutputGain", 7.0f},
+        {"isolateDeEssed", 1.0f},
+        {"deEsserLeftCrossover", 6100.0f},
+        {"deEsserRightCrossover", 12500.0f},
+        {"deEsserReduction", 0.2f},
+        {"dspOrderSelector", 2.0f},
+        {"analogEnabled", 1.0f},
         {"outputLevel", -1.5f},
     };
     for (const auto& [id, value] : values)
@@ -123,8 +134,8 @@ TEST(StateSerializerTest, RejectsBrokenBlocksAndChangesNothing)
         {"zero inside the text", embeddedZero, decodeFailure},
         {"not XML", blockFromText("hello"), decodeFailure},
         {"no parameter element", blockFromText("<State><InternalState/></State>"), missingParams},
-        {"parameters at the root", blockFromText("<AppParams><PARAM id=\"bellGain\" value=\"3.0\"/></AppParams>"),
-         missingParams},
+        {"parameters at the root",
+         blockFromText("<AppParams><PARAM id=\"bellGain\" value=\"3.0\"/></AppParams>"), missingParams},
     };
 
     for (const auto& c : cases)
@@ -166,7 +177,8 @@ TEST(StateSerializerTest, MissingParametersTakeTheirDefaults)
     setParameter(processor, "bellGain", -2.0f);
     setParameter(processor, "outputLevel", 4.0f);
 
-    restore(processor, blockFromText("<State><AppParams><PARAM id=\"bellGain\" value=\"3.0\"/></AppParams></State>"));
+    restore(processor,
+            blockFromText("<State><AppParams><PARAM id=\"bellGain\" value=\"3.0\"/></AppParams></State>"));
     EXPECT_FLOAT_EQ(getParameter(processor, "bellGain"), 3.0f);
     EXPECT_FLOAT_EQ(getParameter(processor, "outputLevel"), 0.0f);
 }
@@ -174,8 +186,9 @@ TEST(StateSerializerTest, MissingParametersTakeTheirDefaults)
 TEST(StateSerializerTest, LowerCaseParameterElementIsAcceptedAndKept)
 {
     Processor processor;
-    EXPECT_EQ(restore(processor, blockFromText(
-                                     "<State><appparams><PARAM id=\"bellGain\" value=\"3.0\"/></appparams></State>")),
+    EXPECT_EQ(restore(processor,
+                      blockFromText(
+                          "<State><appparams><PARAM id=\"bellGain\" value=\"3.0\"/></appparams></State>")),
               "");
     EXPECT_FLOAT_EQ(getParameter(processor, "bellGain"), 3.0f);
 

@@ -32,11 +32,13 @@ void engageEverything(Processor& processor)
     setParameter(processor, "outputLevel", -2.0f);
 }
 
-juce::AudioBuffer<float> render(Processor& processor, const juce::AudioBuffer<float>& input, double rate, int blockSize)
+juce::AudioBuffer<float> render(Processor& processor, const juce::AudioBuffer<float>& input, double rate,
+                                int blockSize)
 {
     processor.prepareToPlay(rate, blockSize);
     juce::MidiBuffer midi;
-    return Signals::renderInBlocks(input, blockSize, [&](auto& block) { processor.processBlock(block, midi); });
+    return Signals::renderInBlocks(input, blockSize,
+                                   [&](auto& block) { processor.processBlock(block, midi); });
 }
 
 /** A voice-like test signal: a 150 Hz buzz with harmonics, a low hum, and bursts of high noise. */
@@ -49,9 +51,11 @@ juce::AudioBuffer<float> voiceLike(double rate, int numSamples)
         for (int i = 0; i < numSamples; ++i)
         {
             const bool sibilant = (i / (int)(rate * 0.25)) % 2 == 1;
-            const auto harmonic = 0.1f * (float)std::sin(2.0 * juce::MathConstants<double>::pi * 450.0 * i / rate);
-            signal.setSample(c, i, signal.getSample(c, i) + harmonic + hum.getSample(c, i)
-                                       + (sibilant ? hiss.getSample(c, i) : 0.0f));
+            const auto harmonic =
+                0.1f * (float)std::sin(2.0 * juce::MathConstants<double>::pi * 450.0 * i / rate);
+            signal.setSample(c, i,
+                             signal.getSample(c, i) + harmonic + hum.getSample(c, i) +
+                                 (sibilant ? hiss.getSample(c, i) : 0.0f));
         }
     return signal;
 }
@@ -79,7 +83,8 @@ double toneLevelDb(const juce::AudioBuffer<float>& buffer, double frequency, dou
     return 20.0 * std::log10(2.0 * std::hypot(re, im) / length + 1e-30);
 }
 
-int delayByCrossCorrelation(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int maxLag)
+int delayByCrossCorrelation(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+                            int maxLag)
 {
     int bestLag = 0;
     double best = -1e300;
@@ -147,7 +152,8 @@ TEST_P(EndToEndTest, DeEsserCutsASibilantBand)
     const auto heavyOut = render(heavy, input, rate(), 512);
 
     const int half = input.getNumSamples() / 2;
-    const double cutDb = 20.0 * std::log10(Signals::rms(heavyOut, 0, half, half) / Signals::rms(lightOut, 0, half, half));
+    const double cutDb =
+        20.0 * std::log10(Signals::rms(heavyOut, 0, half, half) / Signals::rms(lightOut, 0, half, half));
     EXPECT_LT(cutDb, -6.0) << "the strongest reduction cuts a pure sibilant band hard";
 }
 
@@ -181,7 +187,8 @@ TEST_P(EndToEndTest, RestoredStateGivesTheSameOutput)
 
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < input.getNumSamples(); ++i)
-            ASSERT_EQ(actual.getSample(c, i), expected.getSample(c, i)) << "channel " << c << ", sample " << i;
+            ASSERT_EQ(actual.getSample(c, i), expected.getSample(c, i))
+                << "channel " << c << ", sample " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, EndToEndTest, testing::Values(44100.0, 48000.0));

@@ -53,7 +53,7 @@ TEST_F(DspPipelineTest, OrderTableRunsTheSelectedSequence)
 
 TEST_F(DspPipelineTest, RawOrderValuesTruncateAndFallBackToZero)
 {
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {2.0f, 2}, {5.0f, 5},  {5.7f, 5},
+    const std::pair<float, int> cases[] = {{0.0f, 0},  {2.0f, 2}, {5.0f, 5},  {5.7f, 5},
                                            {-0.5f, 0}, {6.0f, 0}, {-1.0f, 0}, {NAN, 0}};
     for (const auto& [raw, order] : cases)
         EXPECT_EQ(DspPipeline::orderIndexFromRawValue(raw), order) << raw;
@@ -67,8 +67,8 @@ TEST_F(DspPipelineTest, ProcessesOnlyAtFullRatesWithInputChannels)
         int channels;
         bool enabled;
     };
-    for (const auto& c : {Case{44100.0, 1, true}, Case{44099.9, 2, false}, Case{48000.0, 0, false},
-                          Case{NAN, 2, false}})
+    for (const auto& c :
+         {Case{44100.0, 1, true}, Case{44099.9, 2, false}, Case{48000.0, 0, false}, Case{NAN, 2, false}})
     {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
         TestAppState state;

@@ -1,4 +1,4 @@
-#include "editor/JuceCompat.h"
+#include "core/JuceCompat.h"
 
 #include <gtest/gtest.h>
 
@@ -33,4 +33,11 @@ TEST(JuceCompatTest, FontOptionsDefaultToFourteenPixelsAndChangeOnlyWhatIsAsked)
     EXPECT_FLOAT_EQ(options.getHeight(), 20.0f);
     EXPECT_EQ(options.getStyle(), "Bold");
     EXPECT_TRUE(options.getUnderline());
+}
+
+TEST(JuceCompatTest, WholeDoublesKeepTheirFraction)
+{
+    EXPECT_EQ(JuceCompat::doubleToString(44100.0), "44100.0");
+    EXPECT_EQ(JuceCompat::doubleToString(44100.5), "44100.5");
+    EXPECT_EQ(JuceCompat::doubleToString(22050.0), "22050.0");
 }

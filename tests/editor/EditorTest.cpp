@@ -1,0 +1,153 @@
+#include "editor/Editor.h"
+#include "core/Processor.h"
+#include "editor/panels/InfoDialogContent.h"
+#include "editor/panels/MainPanel.h"
+#include "editor/viewers/MeterTestSupport.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+std::unique_ptr<Editor> openEditor(Processor& processor)
+{
+    auto* editor = dynamic_cast<Editor*>(processor.createEditor());
+    return std::unique_ptr<Editor>(editor);
+}
+
+void setParameter(Processor& processor, const char* id, float value)
+{
+    auto* parameter = processor.getAppState().parameters.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+} // namespace
+
+TEST(EditorTest, IsAFixedPanelOfTwelveHundredFiftyByTwoHundred)
+{
+    Processor processor;
+    EXPECT_TRUE(processor.hasEditor());
+    auto editor = openEditor(processor);
+    ASSERT_NE(editor, nullptr);
+
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1250, 200));
+    EXPECT_FALSE(editor->isResizable());
+    EXPECT_EQ(editor->getMainPanel().getBounds(), juce::Rectangle<int>(0, 0, 1250, 200));
+}
+
+TEST(EditorTest, LookAndFeelTakesTheStyleTables)
+{
+    Processor processor;
+    auto editor = openEditor(processor);
+    auto* lookAndFeel = dynamic_cast<juce::LookAndFeel_V4*>(&editor->getLookAndFeel());
+    ASSERT_NE(lookAndFeel, nullptr);
+
+    const auto scheme = lookAndFeel->getCurrentColourScheme();
+    using Slot = juce::LookAndFeel_V4::ColourScheme::UIColour;
+    EXPECT_EQ(scheme.getUIColour(Slot::defaultText), juce::Colour(0xFFFFFFFF));
+    EXPECT_EQ(scheme.getUIColour(Slot::menuBackground), juce::Colour(0xFF6E4D4D));
+    EXPECT_EQ(lookAndFeel->findColour(juce::TextEditor::backgroundColourId), juce::Colour(0x00000000));
+    EXPECT_EQ(lookAndFeel->findColour(juce::TextEditor::outlineColourId), juce::Colour(0x00000000));
+}
+
+TEST(EditorTest, AboutBoxClosesWithItsEditor)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    ignoreXErrors();
+
+    Processor processor;
+    auto editor = openEditor(processor);
+    editor->addToDesktop(0);
+    juce::Component::SafePointer<juce::DialogWindow> box(editor->openAboutBox());
+    ASSERT_NE(box.getComponent(), nullptr);
+    EXPECT_TRUE(box->isShowing());
+    EXPECT_EQ(box->getName(), "About Quorlane");
+    EXPECT_NE(dynamic_cast<InfoDialogContent*>(box->getContentComponent()), nullptr);
+
+    editor.reset();
+    EXPECT_EQ(box.getComponent(), nullptr);
+}
+
+TEST(EditorTest, InstancesOwnTheirEditorsAndReopenCleanly)
+{
+    Processor first, second;
+    setParameter(first, "bellGain", 3.0f);
+    auto one = openEditor(first);
+    auto two = openEditor(second);
+    EXPECT_NE(&one->getStyles(), &two->getStyles());
+    EXPECT_NE(&one->getLookAndFeel(), &two->getLookAndFeel());
+    EXPECT_EQ(one->getStyles().numbers, two->getStyles().numbers);
+
+    one->getMainPanel().tick(5000.0);
+    one.reset();
+    EXPECT_FLOAT_EQ(first.getAppState().parameters.getRawParameterValue("bellGain")->load(), 3.0f);
+
+    auto reopened = openEditor(first);
+    EXPECT_FLOAT_EQ(reopened->getMainPanel().tick(9000.0), 30.0f) << "a new panel starts its clock afresh";
+}
+
+// Renders the editor while a voice-like signal plays through a preset, for a person to look at.
+TEST(EditorTest, SnapshotWithAudioFlowing)
+{
+    Processor processor;
+    const std::pair<const char*, float> preset[] = {
+        {"lowCutFrequency", 90.0f},
+        {"lowCutSlope", 1.0f},
+        {"bellFrequency", 3000.0f},
+        {"bellGain", 3.0f},
+        {"bellQ", 0.9f},
+        {"highShelfGain", 2.0f},
+        {"compressorThreshold", -22.0f},
+        {"compressorOutputGain", 5.0f},
+        {"deEsserReduction", 0.2f},
+        {"analogEnabled", 1.0f},
+        {"outputLevel", -1.0f},
+    };
+    for (const auto& [id, value] : preset)
+        setParameter(processor, id, value);
+
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    processor.prepareToPlay(rate, blockSize);
+    auto editor = openEditor(processor);
+    auto& state = processor.getAppState();
+
+    juce::MidiBuffer midi;
+    // A buzzy 180 Hz voice with falling harmonics over a little breath noise, ending in an "s".
+    auto signal = Signals::noise(2, (int)rate, 0.02f, 5);
+    const int sibilantStart = (int)(rate * 0.7);
+    const auto sibilance = Signals::sine(2, (int)rate - sibilantStart, 8500.0, rate, 0.3f);
+    for (int harmonic = 1; harmonic <= 40; ++harmonic)
+    {
+        const auto partial = Signals::sine(2, (int)rate, 180.0 * harmonic, rate, 0.3f / (float)harmonic);
+        for (int c = 0; c < 2; ++c)
+            signal.addFrom(c, 0, partial, c, 0, (int)rate);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        signal.applyGain(c, sibilantStart, (int)rate - sibilantStart, 0.3f);
+        signal.addFrom(c, sibilantStart, sibilance, c, 0, (int)rate - sibilantStart);
+    }
+
+    for (int block = 0; block < 100; ++block) // one second of audio, in real time
+    {
+        juce::AudioBuffer<float> buffer(2, blockSize);
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom(c, 0, signal, c, block * blockSize, blockSize);
+        processor.processBlock(buffer, midi);
+
+        for (auto* monitor : {state.inputLevelMonitor.get(), state.outputLevelMonitor.get(),
+                              state.compressorGainMonitor.get(), state.deEsserReductionMonitor.get()})
+            ValueARMonitorTestAccess::tick(*monitor);
+        editor->getMainPanel().tick(juce::Time::getMillisecondCounterHiRes());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    const auto image = editor->createComponentSnapshot(editor->getLocalBounds());
+    saveSnapshot(image, "editor");
+    EXPECT_EQ(image.getWidth(), 1250);
+    EXPECT_EQ(image.getHeight(), 200);
+}
