@@ -21,7 +21,7 @@ public:
     DeEsserStep5(AppState& state, std::function<void(int)> latencyCallback);
     ~DeEsserStep5() override;
 
-    /** Builds the FFT and the frame matcher for the spec, reports the latency and resets. */
+    /** Builds the FFT and the frame matcher for the processing set-up, reports the latency and resets. */
     void prepare(const juce::dsp::ProcessSpec& spec) override;
 
     /** De-esses the block in place; the first block after a reset reports the latency again. */
