@@ -35,7 +35,16 @@ public:
         startTimer(33);
     }
 
-    ~ValueARMonitor() override = default;
+    /**
+        Hosts may destroy a plug-in on another thread than the one that runs its timers: stopping the
+        timer under the message manager's lock waits for a tick in progress, so none runs on a
+        half-destroyed monitor.
+    */
+    ~ValueARMonitor() override
+    {
+        const juce::MessageManagerLock messageThreadIdle;
+        stopTimer();
+    }
 
     /** Sets the value to move toward and advances the smoothing. Safe on the audio thread. */
     void setTargetValue(T value)

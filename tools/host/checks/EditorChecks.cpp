@@ -87,31 +87,35 @@ void checkOpenWhileProcessing(CheckContext& context)
         return;
 
     HostedPlugin::prepare(*instance, 48000.0, 256);
-    const auto input = Signals::noise(2, 48000 * 3, 0.5f, 22);
+    const auto input = Signals::noise(2, 48000 / 4, 0.5f, 22);
     const auto published = HostedPlugin::publishedParameters(*instance);
 
-    std::atomic<bool> audioDone{false};
-    juce::AudioBuffer<float> output;
+    // The audio thread plays on until the editor has been through its openings.
+    std::atomic<bool> editorDone{false}, troubleFound{false};
+    juce::String trouble;
     std::thread audioThread(
         [&]
         {
-            // Paced like a real audio device, so the editor's meters and spectra follow the audio.
-            output =
-                HostedPlugin::render(*instance, input, {256},
-                                     [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
-            audioDone = true;
+            while (!editorDone && !troubleFound)
+            {
+                // Paced like a real audio device, so the editor's meters and spectra follow the audio.
+                const auto output = HostedPlugin::render(
+                    *instance, input, {256},
+                    [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+                if (AudioAnalysis::findTrouble(output, trouble) != AudioAnalysis::Trouble::none)
+                    troubleFound = true;
+            }
         });
 
     juce::Random random(23);
-    int openings = 0;
-    while (!audioDone)
+    for (int opening = 1; opening <= 3; ++opening)
     {
         auto editor = showEditor(*instance);
-        context.expect(editor != nullptr, "the editor did not open while audio was processed");
-        ++openings;
+        context.expect(editor != nullptr, "the editor did not open while audio was processed",
+                       {0.0, 0, "opening " + juce::String(opening)});
 
         // The host automates parameters while the editor is open.
-        for (int change = 0; change < 20 && !audioDone; ++change)
+        for (int change = 0; change < 20; ++change)
         {
             published[(size_t)random.nextInt((int)published.size())]->setValueNotifyingHost(
                 random.nextFloat());
@@ -120,13 +124,10 @@ void checkOpenWhileProcessing(CheckContext& context)
         editor.reset();
         pumpMessages(10);
     }
-    audioThread.join();
 
-    juce::String sample;
-    context.expect(AudioAnalysis::findTrouble(output, sample) == AudioAnalysis::Trouble::none,
-                   "output while the editor opened and closed has " + sample, {48000.0, 256});
-    context.expect(openings >= 2,
-                   "the editor opened only " + juce::String(openings) + " times during the audio");
+    editorDone = true;
+    audioThread.join();
+    context.expect(!troubleFound, "output while the editor opened and closed has " + trouble, {48000.0, 256});
 }
 
 const Battery::Registration openClose{"editor-open-and-close", checkOpenAndCloseRepeatedly};
