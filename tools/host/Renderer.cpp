@@ -106,12 +106,13 @@ int render(PluginLoader& loader, const Settings& settings)
     HostedPlugin::prepare(*instance, sampleRate, settings.blockSize);
     const int announcedLatency = instance->getLatencySamples();
 
-    // Aligned output needs the input followed by as much silence as the plug-in delays it.
+    // Aligned output needs the input followed by as much silence as the plug-in delays it. Every
+    // block is given the full block size (the end padded with silence), as a host does: a shorter
+    // last block could make the plug-in lengthen its latency mid-stream.
     auto padded = input;
-    if (settings.align)
-    {
-        padded.setSize(numChannels, input.getNumSamples() + juce::jmax(0, announcedLatency), true, true);
-    }
+    const int wanted = input.getNumSamples() + (settings.align ? juce::jmax(0, announcedLatency) : 0);
+    const int wholeBlocks = (wanted + settings.blockSize - 1) / settings.blockSize;
+    padded.setSize(numChannels, wholeBlocks * settings.blockSize, true, true);
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     auto output = HostedPlugin::render(*instance, padded, {settings.blockSize});
@@ -126,6 +127,10 @@ int render(PluginLoader& loader, const Settings& settings)
             aligned.copyFrom(channel, 0, output, channel, juce::jlimit(0, output.getNumSamples(), latency),
                              juce::jmin(input.getNumSamples(), output.getNumSamples() - latency));
         output = aligned;
+    }
+    else
+    {
+        output.setSize(numChannels, input.getNumSamples(), true);
     }
 
     if (!writeFloatWav(settings.output, output, sampleRate))
