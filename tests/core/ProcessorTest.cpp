@@ -1,4 +1,5 @@
 #include "core/Processor.h"
+#include "helpers/ProcessorParameters.h"
 #include "helpers/RealtimeGuard.h"
 #include "helpers/Signals.h"
 
@@ -29,11 +30,6 @@ struct LatencyListener : juce::AudioProcessorListener
     }
 };
 
-void setParameter(Processor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getAppState().parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 } // namespace
 
 TEST(ProcessorTest, DescribesItselfToTheHost)

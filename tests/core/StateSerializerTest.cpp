@@ -1,4 +1,5 @@
 #include "core/Processor.h"
+#include "helpers/ProcessorParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +7,6 @@
 
 namespace
 {
-void setParameter(Processor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getAppState().parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
-float getParameter(Processor& processor, const char* id)
-{
-    return processor.getAppState().parameters.getRawParameterValue(id)->load();
-}
 
 /** A state block in the host format around the given XML text. */
 juce::MemoryBlock blockFromText(const std::string& text, int lengthField)

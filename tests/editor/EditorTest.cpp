@@ -4,6 +4,7 @@
 #include "editor/panels/MainPanel.h"
 #include "editor/viewers/MeterTestSupport.h"
 #include "helpers/GuiTestSupport.h"
+#include "helpers/ProcessorParameters.h"
 #include "helpers/Signals.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@ std::unique_ptr<Editor> openEditor(Processor& processor)
     return std::unique_ptr<Editor>(editor);
 }
 
-void setParameter(Processor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getAppState().parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 } // namespace
 
 TEST(EditorTest, IsAFixedPanelOfTwelveHundredFiftyByTwoHundred)

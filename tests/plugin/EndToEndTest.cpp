@@ -1,4 +1,5 @@
 #include "core/Processor.h"
+#include "helpers/ProcessorParameters.h"
 #include "helpers/Signals.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -9,11 +10,6 @@
 
 namespace
 {
-void setParameter(Processor& processor, const char* id, float value)
-{
-    auto* parameter = processor.getAppState().parameters.getParameter(id);
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 
 /** Every step engaged, as a voice preset would have it. */
 void engageEverything(Processor& processor)
