@@ -18,7 +18,6 @@ std::unique_ptr<Editor> openEditor(Processor& processor)
     auto* editor = dynamic_cast<Editor*>(processor.createEditor());
     return std::unique_ptr<Editor>(editor);
 }
-
 } // namespace
 
 TEST(EditorTest, IsAFixedPanelOfTwelveHundredFiftyByTwoHundred)
