@@ -2,10 +2,10 @@
 // (two spectrum analyses) with the repaint it asks for (the spectrum area drawn with everything that
 // lies over it). `percentOfTick` is that cost as a share of the 30 ms between ticks.
 
-#include "core/Processor.h"
 #include "editor/Editor.h"
 #include "editor/panels/MainPanel.h"
 #include "helpers/Signals.h"
+#include "plugin/Processor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The whole strip as a host runs it: Processor::processBlock on stereo blocks with every step engaged.
 
-#include "core/Processor.h"
 #include "helpers/Signals.h"
+#include "plugin/Processor.h"
 
 #include <benchmark/benchmark.h>
 

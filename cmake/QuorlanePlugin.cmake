@@ -32,10 +32,12 @@ juce_add_plugin(Quorlane
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB_RECURSE QUORLANE_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/plugin/*.cpp"
     "${PROJECT_SOURCE_DIR}/core/*.cpp"
     "${PROJECT_SOURCE_DIR}/steps/*.cpp"
     "${PROJECT_SOURCE_DIR}/editor/*.cpp")
 file(GLOB_RECURSE QUORLANE_HEADERS CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/plugin/*.h"
     "${PROJECT_SOURCE_DIR}/core/*.h"
     "${PROJECT_SOURCE_DIR}/steps/*.h"
     "${PROJECT_SOURCE_DIR}/editor/*.h")

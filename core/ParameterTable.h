@@ -26,6 +26,10 @@ struct Entry
 
 const std::array<Entry, 16>& entries();
 
-/** The default of the parameter with this ID in real-world units; 0 for an unknown ID. */
+/** The entry of the parameter with this ID; nullptr for an unknown ID. */
+const Entry* find(const char* id);
+
+/** The default of the parameter with this ID in real-world units. An unknown ID is a programming
+    error: it asserts in debug builds and gives 0 in release builds. */
 float defaultValue(const char* id);
 } // namespace ParameterTable

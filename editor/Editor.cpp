@@ -1,13 +1,12 @@
 #include "editor/Editor.h"
 
-#include "core/Processor.h"
 #include "editor/Stylesheet.h"
 #include "editor/panels/InfoDialogContent.h"
 #include "editor/panels/MainPanel.h"
 
 #include <cmath>
 
-Editor::Editor(Processor& processor, AppState& state)
+Editor::Editor(juce::AudioProcessor& processor, AppState& state)
     : juce::AudioProcessorEditor(processor)
     , appState(state)
 {

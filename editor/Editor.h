@@ -9,13 +9,12 @@
 #include <vector>
 
 class MainPanel;
-class Processor;
 
 /** The plug-in's editor window: a fixed 1250 x 200 panel drawn from the built-in styles and artwork. */
 class Editor : public juce::AudioProcessorEditor
 {
 public:
-    Editor(Processor& processor, AppState& appState);
+    Editor(juce::AudioProcessor& processor, AppState& appState);
     ~Editor() override;
 
     MainPanel& getMainPanel() { return *mainPanel; }

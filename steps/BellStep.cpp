@@ -1,11 +1,12 @@
 #include "steps/BellStep.h"
 
 #include "core/AudioUtils.h"
+#include "core/ParameterIds.h"
 
 BellStep::BellStep(AppState& state)
-    : bellFrequencyValue(state.parameters, "bellFrequency")
-    , bellGainValue(state.parameters, "bellGain")
-    , bellQValue(state.parameters, "bellQ")
+    : bellFrequencyValue(state.parameters, ParameterIds::bellFrequency)
+    , bellGainValue(state.parameters, ParameterIds::bellGain)
+    , bellQValue(state.parameters, ParameterIds::bellQ)
 {
 }
 

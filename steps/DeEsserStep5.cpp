@@ -1,6 +1,7 @@
 #include "steps/DeEsserStep5.h"
 
 #include "core/AudioUtils.h"
+#include "core/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,10 @@ void jumpToTarget(juce::SmoothedValue<float>& smoother)
 DeEsserStep5::DeEsserStep5(AppState& state, std::function<void(int)> latencyCallback)
     : AudioProcessingStep(std::move(latencyCallback))
     , appState(state)
-    , deEsserReductionValue(state.parameters, "deEsserReduction")
-    , deEsserLeftCrossoverValue(state.parameters, "deEsserLeftCrossover")
-    , deEsserRightCrossoverValue(state.parameters, "deEsserRightCrossover")
-    , isolateDeEssedValue(state.parameters, "isolateDeEssed")
+    , deEsserReductionValue(state.parameters, ParameterIds::deEsserReduction)
+    , deEsserLeftCrossoverValue(state.parameters, ParameterIds::deEsserLeftCrossover)
+    , deEsserRightCrossoverValue(state.parameters, ParameterIds::deEsserRightCrossover)
+    , isolateDeEssedValue(state.parameters, ParameterIds::isolateDeEssed)
 {
 }
 

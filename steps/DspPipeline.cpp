@@ -1,5 +1,6 @@
 #include "steps/DspPipeline.h"
 
+#include "core/ParameterIds.h"
 #include "steps/BellStep.h"
 #include "steps/DeEsserStep5.h"
 #include "steps/GainStep.h"
@@ -30,7 +31,7 @@ constexpr int maxDeEsserLatency = 256;
 DspPipeline::DspPipeline(AppState& state, std::function<void(int)> latencyChanged)
     : appState(state)
     , onLatencyChanged(std::move(latencyChanged))
-    , dspOrderSelectorValue(state.parameters, "dspOrderSelector")
+    , dspOrderSelectorValue(state.parameters, ParameterIds::dspOrderSelector)
 {
     setupProcessingSteps();
 }

@@ -1,9 +1,10 @@
 #include "steps/GainStep.h"
 
 #include "core/AudioUtils.h"
+#include "core/ParameterIds.h"
 
 GainStep::GainStep(AppState& state)
-    : outputLevelValue(state.parameters, "outputLevel")
+    : outputLevelValue(state.parameters, ParameterIds::outputLevel)
 {
 }
 

@@ -1,10 +1,11 @@
 #include "steps/HighShelfStep.h"
 
 #include "core/AudioUtils.h"
+#include "core/ParameterIds.h"
 
 HighShelfStep::HighShelfStep(AppState& state)
-    : highShelfFrequencyValue(state.parameters, "highShelfFrequency")
-    , highShelfGainValue(state.parameters, "highShelfGain")
+    : highShelfFrequencyValue(state.parameters, ParameterIds::highShelfFrequency)
+    , highShelfGainValue(state.parameters, ParameterIds::highShelfGain)
 {
 }
 

@@ -1,5 +1,7 @@
 #include "steps/LowCutFilterStep.h"
 
+#include "core/ParameterIds.h"
+
 #include <cmath>
 
 namespace
@@ -69,8 +71,8 @@ void runStageInPlace(LowCutFilterStep::Stage& stage, juce::AudioBuffer<float>& i
 } // namespace
 
 LowCutFilterStep::LowCutFilterStep(AppState& state)
-    : lowCutFrequencyValue(state.parameters, "lowCutFrequency")
-    , lowCutSlopeValue(state.parameters, "lowCutSlope")
+    : lowCutFrequencyValue(state.parameters, ParameterIds::lowCutFrequency)
+    , lowCutSlopeValue(state.parameters, ParameterIds::lowCutSlope)
 {
 }
 

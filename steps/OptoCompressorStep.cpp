@@ -1,5 +1,7 @@
 #include "steps/OptoCompressorStep.h"
 
+#include "core/ParameterIds.h"
+
 #include <algorithm>
 
 namespace
@@ -26,8 +28,8 @@ void applyGainRamp(float* samples, int length, float from, float to)
 
 OptoCompressorStep::OptoCompressorStep(AppState& state)
     : appState(state)
-    , compressorThresholdValue(state.parameters, "compressorThreshold")
-    , compressorOutputGainValue(state.parameters, "compressorOutputGain")
+    , compressorThresholdValue(state.parameters, ParameterIds::compressorThreshold)
+    , compressorOutputGainValue(state.parameters, ParameterIds::compressorOutputGain)
 {
     compressor.setRatio(3.0f);
     compressor.setAttack(10.0f);

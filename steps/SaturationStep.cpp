@@ -1,5 +1,7 @@
 #include "steps/SaturationStep.h"
 
+#include "core/ParameterIds.h"
+
 #include <algorithm>
 
 namespace
@@ -9,7 +11,7 @@ using Oversampler = juce::dsp::Oversampling<float>;
 
 SaturationStep::SaturationStep(AppState& state, std::function<void(int)> latencyCallback)
     : AudioProcessingStep(std::move(latencyCallback))
-    , analogEnabledValue(state.parameters, "analogEnabled")
+    , analogEnabledValue(state.parameters, ParameterIds::analogEnabled)
 {
 }
 

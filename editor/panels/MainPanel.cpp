@@ -1,6 +1,7 @@
 #include "editor/panels/MainPanel.h"
 
 #include "BinaryData.h"
+#include "core/ParameterIds.h"
 #include "editor/components/ExtendedImageComponent.h"
 #include "editor/components/StripImageLinearSelector.h"
 #include "editor/components/StripImageRotary.h"
@@ -81,25 +82,29 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
 
     stack(infoButton, std::make_unique<InfoButton>(styles, std::move(onInfoClicked)));
 
-    stack(lowCutFrequencyKnob, createKnob("lowCutFrequency", "lowCutFrequencyKnobStrip", 100));
-    stack(lowCutSlopeKnob, createKnob("lowCutSlope", "lowCutSlopeKnobStrip", 3));
-    stack(bellFrequencyKnob, createKnob("bellFrequency", "bellFrequencyKnobStrip", 100));
-    stack(bellGainKnob, createKnob("bellGain", "bellGainKnobStrip", 100));
-    stack(bellQKnob, createKnob("bellQ", "bellQKnobStrip", 100));
-    stack(highShelfFrequencyKnob, createKnob("highShelfFrequency", "highShelfFrequencyKnobStrip", 100));
-    stack(highShelfGainKnob, createKnob("highShelfGain", "highShelfGainKnobStrip", 100));
-    stack(compressorThresholdKnob, createKnob("compressorThreshold", "compressorThresholdKnobStrip", 100));
-    stack(compressorOutputGainKnob, createKnob("compressorOutputGain", "compressorOutputGainKnobStrip", 100));
-    stack(deEsserLeftCrossoverKnob, createKnob("deEsserLeftCrossover", "deEsserLeftCrossoverKnobStrip", 100));
+    stack(lowCutFrequencyKnob, createKnob(ParameterIds::lowCutFrequency, "lowCutFrequencyKnobStrip", 100));
+    stack(lowCutSlopeKnob, createKnob(ParameterIds::lowCutSlope, "lowCutSlopeKnobStrip", 3));
+    stack(bellFrequencyKnob, createKnob(ParameterIds::bellFrequency, "bellFrequencyKnobStrip", 100));
+    stack(bellGainKnob, createKnob(ParameterIds::bellGain, "bellGainKnobStrip", 100));
+    stack(bellQKnob, createKnob(ParameterIds::bellQ, "bellQKnobStrip", 100));
+    stack(highShelfFrequencyKnob,
+          createKnob(ParameterIds::highShelfFrequency, "highShelfFrequencyKnobStrip", 100));
+    stack(highShelfGainKnob, createKnob(ParameterIds::highShelfGain, "highShelfGainKnobStrip", 100));
+    stack(compressorThresholdKnob,
+          createKnob(ParameterIds::compressorThreshold, "compressorThresholdKnobStrip", 100));
+    stack(compressorOutputGainKnob,
+          createKnob(ParameterIds::compressorOutputGain, "compressorOutputGainKnobStrip", 100));
+    stack(deEsserLeftCrossoverKnob,
+          createKnob(ParameterIds::deEsserLeftCrossover, "deEsserLeftCrossoverKnobStrip", 100));
     stack(deEsserRightCrossoverKnob,
-          createKnob("deEsserRightCrossover", "deEsserRightCrossoverKnobStrip", 100));
-    stack(deEsserReductionKnob, createKnob("deEsserReduction", "deEsserReductionKnobStrip", 100));
-    stack(isolateDeEssedSwitch, createSwitch("isolateDeEssed", "isolateDeEssedSwitchStrip"));
+          createKnob(ParameterIds::deEsserRightCrossover, "deEsserRightCrossoverKnobStrip", 100));
+    stack(deEsserReductionKnob, createKnob(ParameterIds::deEsserReduction, "deEsserReductionKnobStrip", 100));
+    stack(isolateDeEssedSwitch, createSwitch(ParameterIds::isolateDeEssed, "isolateDeEssedSwitchStrip"));
     stack(dspOrderSelectorControl,
-          std::make_unique<StripImageLinearSelector>(appState, styles, "dspOrderSelector",
+          std::make_unique<StripImageLinearSelector>(appState, styles, ParameterIds::dspOrderSelector,
                                                      artwork("dspOrderSelectorStrip"), 6, false, true));
-    stack(analogEnabledSwitch, createSwitch("analogEnabled", "analogEnabledSwitchStrip"));
-    stack(outputLevelKnob, createKnob("outputLevel", "outputLevelKnobStrip", 100));
+    stack(analogEnabledSwitch, createSwitch(ParameterIds::analogEnabled, "analogEnabledSwitchStrip"));
+    stack(outputLevelKnob, createKnob(ParameterIds::outputLevel, "outputLevelKnobStrip", 100));
     stack(deEsserMeter, std::make_unique<DESMeterViewer>(styles, *appState.deEsserReductionMonitor));
 }
 

@@ -1,6 +1,7 @@
 #include "editor/viewers/EqVisualizationPanel.h"
 
 #include "core/AudioUtils.h"
+#include "core/ParameterIds.h"
 #include "core/ParameterTable.h"
 #include "steps/EqSubBlocks.h"
 #include "steps/LowCutFilterStep.h"
@@ -21,7 +22,8 @@ float currentValue(const juce::RangedAudioParameter* parameter, const char* id)
 /** The low cut's slope position: 1 for "24", 2 for "48", 0 otherwise. */
 int slopePositionOf(const juce::AudioParameterChoice* slope)
 {
-    const int index = slope != nullptr ? slope->getIndex() : (int)ParameterTable::defaultValue("lowCutSlope");
+    const int index =
+        slope != nullptr ? slope->getIndex() : (int)ParameterTable::defaultValue(ParameterIds::lowCutSlope);
     return index == 1 || index == 2 ? index : 0;
 }
 
@@ -67,13 +69,14 @@ EqVisualizationPanel::EqVisualizationPanel(const StylesStore& styles, AppState& 
     , sampleRateProvider(std::move(provider))
 {
     auto& tree = appState.parameters;
-    lowCutFrequencyParameter = tree.getParameter("lowCutFrequency");
-    lowCutSlopeParameter = dynamic_cast<juce::AudioParameterChoice*>(tree.getParameter("lowCutSlope"));
-    bellFrequencyParameter = tree.getParameter("bellFrequency");
-    bellGainParameter = tree.getParameter("bellGain");
-    bellQParameter = tree.getParameter("bellQ");
-    highShelfFrequencyParameter = tree.getParameter("highShelfFrequency");
-    highShelfGainParameter = tree.getParameter("highShelfGain");
+    lowCutFrequencyParameter = tree.getParameter(ParameterIds::lowCutFrequency);
+    lowCutSlopeParameter =
+        dynamic_cast<juce::AudioParameterChoice*>(tree.getParameter(ParameterIds::lowCutSlope));
+    bellFrequencyParameter = tree.getParameter(ParameterIds::bellFrequency);
+    bellGainParameter = tree.getParameter(ParameterIds::bellGain);
+    bellQParameter = tree.getParameter(ParameterIds::bellQ);
+    highShelfFrequencyParameter = tree.getParameter(ParameterIds::highShelfFrequency);
+    highShelfGainParameter = tree.getParameter(ParameterIds::highShelfGain);
 
     scale.minDb = curveMinDb;
     scale.maxDb = curveMaxDb;
@@ -125,7 +128,7 @@ void EqVisualizationPanel::processImpulse(juce::AudioBuffer<float>& buffer) cons
 
 void EqVisualizationPanel::applyLowCut(juce::AudioBuffer<float>& buffer) const
 {
-    const float cutoff = currentValue(lowCutFrequencyParameter, "lowCutFrequency");
+    const float cutoff = currentValue(lowCutFrequencyParameter, ParameterIds::lowCutFrequency);
     const int position = slopePositionOf(lowCutSlopeParameter);
     const double sampleRate = sampleRateProvider();
 
@@ -162,9 +165,9 @@ void EqVisualizationPanel::applyLowCut(juce::AudioBuffer<float>& buffer) const
 
 void EqVisualizationPanel::applyBell(juce::AudioBuffer<float>& buffer) const
 {
-    const float frequency = currentValue(bellFrequencyParameter, "bellFrequency");
-    const float gain = currentValue(bellGainParameter, "bellGain");
-    const float q = currentValue(bellQParameter, "bellQ");
+    const float frequency = currentValue(bellFrequencyParameter, ParameterIds::bellFrequency);
+    const float gain = currentValue(bellGainParameter, ParameterIds::bellGain);
+    const float q = currentValue(bellQParameter, ParameterIds::bellQ);
     const double sampleRate = sampleRateProvider();
 
     if (isEmpty(buffer))
@@ -177,8 +180,8 @@ void EqVisualizationPanel::applyBell(juce::AudioBuffer<float>& buffer) const
 
 void EqVisualizationPanel::applyHighShelf(juce::AudioBuffer<float>& buffer) const
 {
-    const float frequency = currentValue(highShelfFrequencyParameter, "highShelfFrequency");
-    const float gain = currentValue(highShelfGainParameter, "highShelfGain");
+    const float frequency = currentValue(highShelfFrequencyParameter, ParameterIds::highShelfFrequency);
+    const float gain = currentValue(highShelfGainParameter, ParameterIds::highShelfGain);
     const double sampleRate = sampleRateProvider();
 
     if (isEmpty(buffer))

@@ -1,6 +1,7 @@
 #include "editor/viewers/FreqRangeMeter.h"
 
 #include "core/JuceCompat.h"
+#include "core/ParameterIds.h"
 
 #include <cmath>
 
@@ -15,8 +16,8 @@ FreqRangeMeter::FreqRangeMeter(const StylesStore& stylesToUse, AppState& appStat
     : StyledComponent(stylesToUse)
     , appState(appStateToUse)
     , bandColour(styles.getColour(StylesStore::meterBackground))
-    , leftCrossoverParameter(appState.parameters.getParameter("deEsserLeftCrossover"))
-    , rightCrossoverParameter(appState.parameters.getParameter("deEsserRightCrossover"))
+    , leftCrossoverParameter(appState.parameters.getParameter(ParameterIds::deEsserLeftCrossover))
+    , rightCrossoverParameter(appState.parameters.getParameter(ParameterIds::deEsserRightCrossover))
 {
     for (auto* parameter : {leftCrossoverParameter, rightCrossoverParameter})
         if (parameter != nullptr)

@@ -1,11 +1,11 @@
 #include "editor/Editor.h"
-#include "core/Processor.h"
 #include "editor/panels/InfoDialogContent.h"
 #include "editor/panels/MainPanel.h"
 #include "editor/viewers/MeterTestSupport.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ProcessorParameters.h"
 #include "helpers/Signals.h"
+#include "plugin/Processor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Processor.h"
+#include "plugin/Processor.h"
 
 /** Sets a processor's parameter by ID to a value in its own units (Hz, dB, choice index, 0/1), as a host
  * would. */

@@ -1,6 +1,6 @@
-#include "core/Processor.h"
 #include "helpers/ProcessorParameters.h"
 #include "helpers/Signals.h"
+#include "plugin/Processor.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "core/StateSerializer.h"
+#include "plugin/StateSerializer.h"
 
 void StateSerializer::write(juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destination)
 {

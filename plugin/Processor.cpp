@@ -1,9 +1,9 @@
-#include "core/Processor.h"
+#include "plugin/Processor.h"
 
 #include "core/JuceCompat.h"
 #include "core/ProjectInfo.h"
-#include "core/StateSerializer.h"
 #include "editor/Editor.h"
+#include "plugin/StateSerializer.h"
 #include "steps/DspPipeline.h"
 
 Processor::Processor()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/macOSCompatibility.h"
+#include "plugin/macOSCompatibility.h"
 
 /**
     Whether the running system is new enough for the plug-in. On macOS this compares the running

@@ -1,4 +1,4 @@
-#include "core/macOSCompatibility.h"
+#include "plugin/macOSCompatibility.h"
 
 #include "core/ProjectInfo.h"
 

@@ -1,4 +1,4 @@
-#include "core/NullProcessor.h"
+#include "plugin/NullProcessor.h"
 
 #include "core/ProjectInfo.h"
 

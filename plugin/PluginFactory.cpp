@@ -1,6 +1,6 @@
-#include "core/NullProcessor.h"
-#include "core/OSCompatibility.h"
-#include "core/Processor.h"
+#include "plugin/NullProcessor.h"
+#include "plugin/OSCompatibility.h"
+#include "plugin/Processor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,4 +1,4 @@
-#include "core/Processor.h"
+#include "plugin/Processor.h"
 #include "helpers/ProcessorParameters.h"
 #include "helpers/RealtimeGuard.h"
 #include "helpers/Signals.h"

@@ -1,5 +1,5 @@
-#include "core/Processor.h"
 #include "helpers/ProcessorParameters.h"
+#include "plugin/Processor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/OSCompatibility.h"
+#include "plugin/OSCompatibility.h"
 
 #include "core/ProjectInfo.h"
 

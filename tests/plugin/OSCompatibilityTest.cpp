@@ -1,6 +1,6 @@
-#include "core/OSCompatibility.h"
-#include "core/NullProcessor.h"
-#include "core/Processor.h"
+#include "plugin/OSCompatibility.h"
+#include "plugin/NullProcessor.h"
+#include "plugin/Processor.h"
 
 #include <gtest/gtest.h>
 
