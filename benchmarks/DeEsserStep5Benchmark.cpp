@@ -1,14 +1,12 @@
-#include "steps/DeEsserStep5.h"
+#include "StepBenchmark.h"
 
-#include "helpers/Signals.h"
 #include "helpers/TestProcessor.h"
-
-#include <benchmark/benchmark.h>
+#include "steps/DeEsserStep5.h"
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int numChannels = 2;
+using StepBenchmark::numChannels;
+using StepBenchmark::sampleRate;
 
 /** Noise with a loud 9 kHz whistle, so the gain stage is kept busy cutting. */
 juce::AudioBuffer<float> sibilantSignal(int numSamples)
@@ -20,23 +18,6 @@ juce::AudioBuffer<float> sibilantSignal(int numSamples)
     return signal;
 }
 
-/** Times `process` on stereo blocks of the benchmark's length, refilled with the same signal each time. */
-template <typename Process>
-void timeBlocks(benchmark::State& state, int blockSize, Process&& process)
-{
-    const auto source = sibilantSignal(blockSize);
-    juce::AudioBuffer<float> block(numChannels, blockSize);
-
-    for (auto _ : state)
-    {
-        block.makeCopyOf(source, true);
-        process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-    }
-
-    state.SetItemsProcessed(state.iterations() * blockSize);
-}
-
 void runDeEsser(benchmark::State& state, bool isolate)
 {
     const int blockSize = (int)state.range(0);
@@ -46,7 +27,8 @@ void runDeEsser(benchmark::State& state, bool isolate)
     DeEsserStep5 step(app.state, {});
     step.prepare({sampleRate, (juce::uint32)blockSize, (juce::uint32)numChannels});
 
-    timeBlocks(state, blockSize, [&](juce::AudioBuffer<float>& block) { step.process(block); });
+    StepBenchmark::run(state, sampleRate, sibilantSignal(blockSize),
+                       [&](auto& block) { step.process(block); });
 }
 
 void BM_DeEsserStep5(benchmark::State& state)
@@ -66,7 +48,8 @@ void BM_MatchBuffersProcessor(benchmark::State& state)
     matcher.resizeBuffers(blockSize, numChannels);
     matcher.reset();
 
-    timeBlocks(state, blockSize, [&](juce::AudioBuffer<float>& block) { matcher.process(block); });
+    StepBenchmark::run(state, sampleRate, sibilantSignal(blockSize),
+                       [&](auto& block) { matcher.process(block); });
 }
 } // namespace
 

@@ -1,9 +1,8 @@
 // Cost of one stereo block at 48 kHz through each equaliser step and the output gain, with steady
 // parameters and with parameters that change every block (so the smoothing ramps all the time).
-// Each iteration also copies the input into the block (a few tens of nanoseconds), so that the
-// steps always see music rather than their own decaying output.
 
-#include "helpers/Signals.h"
+#include "StepBenchmark.h"
+
 #include "helpers/TestProcessor.h"
 #include "steps/BellStep.h"
 #include "steps/GainStep.h"
@@ -18,8 +17,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-
 struct Setting
 {
     const char* id;
@@ -31,7 +28,6 @@ using StepFactory = std::function<std::unique_ptr<AudioProcessingStep>(AppState&
 // Arguments: block size, and whether the parameters change every block.
 void processBlocks(benchmark::State& state, const StepFactory& make, const std::vector<Setting>& settings)
 {
-    const int blockSize = (int)state.range(0);
     const bool ramping = state.range(1) != 0;
 
     TestAppState app;
@@ -43,28 +39,17 @@ void processBlocks(benchmark::State& state, const StepFactory& make, const std::
     }
 
     auto step = make(app.state);
-    step->prepare({sampleRate, (juce::uint32)blockSize, 2});
-    const auto music = Signals::noise(2, blockSize);
-    juce::AudioBuffer<float> block(2, blockSize);
+    step->prepare(StepBenchmark::spec(state));
 
-    bool alternate = false;
-    for (auto _ : state)
-    {
-        if (ramping)
+    StepBenchmark::run(
+        state, [&](auto& block) { step->process(block); },
+        [&](int blockIndex)
         {
-            alternate = !alternate;
+            if (!ramping)
+                return;
             for (size_t i = 0; i < settings.size(); ++i)
-                parameters[i]->store(alternate ? settings[i].alternate : settings[i].steady);
-        }
-        block.makeCopyOf(music, true);
-        step->process(block);
-        benchmark::DoNotOptimize(block.getReadPointer(0));
-        benchmark::ClobberMemory();
-    }
-
-    // Seconds of audio per second of processing.
-    state.counters["realtime_x"] =
-        benchmark::Counter((double)state.iterations() * blockSize / sampleRate, benchmark::Counter::kIsRate);
+                parameters[i]->store(blockIndex % 2 == 0 ? settings[i].alternate : settings[i].steady);
+        });
 }
 
 template <typename Step>

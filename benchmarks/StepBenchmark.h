@@ -8,38 +8,47 @@
 
 #include <functional>
 
+/** The harness every audio benchmark shares: a stereo block processed over and over, timed per block. */
 namespace StepBenchmark
 {
 constexpr double sampleRate = 48000.0;
 constexpr int numChannels = 2;
 
+using Process = std::function<void(juce::AudioBuffer<float>&)>;
+using BeforeBlock = std::function<void(int blockIndex)>;
+
 /**
-    Runs `process` on stereo noise blocks of the benchmark's block size (its first argument), with
-    denormals flushed as the host callback does. Each block is refilled from the same noise (a copy
-    of 2 x block size floats, inside the timing) and `beforeBlock` may store a parameter first.
-    Reports the real-time factor: seconds of audio processed per second of CPU time.
+    Runs `process` on a block refilled from `input` before each call (a copy of a few hundred floats
+    inside the timing, so that a step always sees music rather than its own decaying output), with
+    denormals flushed as a host's audio callback does; `beforeBlock` may store a parameter first.
+    Reports the real-time factor `realtime_x`: seconds of audio processed per second of CPU time.
 */
-inline void run(benchmark::State& state, const std::function<void(juce::AudioBuffer<float>&)>& process,
-                const std::function<void(int)>& beforeBlock = {})
+inline void run(benchmark::State& state, double rate, const juce::AudioBuffer<float>& input,
+                const Process& process, const BeforeBlock& beforeBlock = {})
 {
-    const int blockSize = (int)state.range(0);
-    const auto input = Signals::noise(numChannels, blockSize, 0.8f);
-    juce::AudioBuffer<float> buffer(numChannels, blockSize);
+    juce::AudioBuffer<float> block(input.getNumChannels(), input.getNumSamples());
     const juce::ScopedNoDenormals noDenormals;
-    int block = 0;
+    int blockIndex = 0;
 
     for (auto _ : state)
     {
-        for (int channel = 0; channel < numChannels; ++channel)
-            buffer.copyFrom(channel, 0, input, channel, 0, blockSize);
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            block.copyFrom(channel, 0, input, channel, 0, input.getNumSamples());
         if (beforeBlock)
-            beforeBlock(block++);
-        process(buffer);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+            beforeBlock(blockIndex++);
+        process(block);
+        benchmark::DoNotOptimize(block.getReadPointer(0));
+        benchmark::ClobberMemory();
     }
 
     state.counters["realtime_x"] =
-        benchmark::Counter(blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(input.getNumSamples() / rate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+/** The same at 48 kHz on stereo noise, with the block size the benchmark's first argument. */
+inline void run(benchmark::State& state, const Process& process, const BeforeBlock& beforeBlock = {})
+{
+    run(state, sampleRate, Signals::noise(numChannels, (int)state.range(0), 0.8f), process, beforeBlock);
 }
 
 inline juce::dsp::ProcessSpec spec(const benchmark::State& state)
