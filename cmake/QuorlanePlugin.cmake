@@ -63,6 +63,13 @@ target_compile_definitions(Quorlane
         JUCE_STRICT_REFCOUNTEDPOINTER=1
         JucePlugin_LV2URI="${QUORLANE_LV2_URI}")
 
+# The stand-alone application offers JACK beside ALSA (JUCE loads libjack at run time, so it also
+# starts where JACK is not installed), and is our own application class (plugin/StandaloneApp), which
+# ends on SIGTERM and SIGINT as it does when its window is closed.
+if(NOT APPLE)
+    target_compile_definitions(Quorlane PUBLIC JUCE_ALSA=1 JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+endif()
+
 file(GLOB QUORLANE_ARTWORK CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*.png")
 if(QUORLANE_ARTWORK)
     juce_add_binary_data(QuorlaneArtwork NAMESPACE BinaryData HEADER_NAME BinaryData.h
