@@ -1,21 +1,24 @@
 # The plug-in: one static library holding JUCE and all of Quorlane's own code (the plug-in's shared
 # code), which the format wrappers, the tests and the benchmarks link.
 
-option(QUORLANE_WERROR "Treat warnings in Quorlane's own code as errors" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/QuorlaneSettings.cmake)
 
 set(QUORLANE_FORMATS VST3 LV2 Standalone)
 if(APPLE)
     list(APPEND QUORLANE_FORMATS AU)
 endif()
 
-set(QUORLANE_LV2_URI "https://quorlane.example/plugins/quorlane")
+# The maker's site and support address, also shown by the about box (through JUCE's plug-in definitions).
+set(QUORLANE_SITE "https://quorlane.example")
+set(QUORLANE_SUPPORT_EMAIL "support@quorlane.example")
+set(QUORLANE_LV2_URI "${QUORLANE_SITE}/plugins/quorlane")
 
 juce_add_plugin(Quorlane
-    PRODUCT_NAME "Quorlane"
-    PLUGIN_NAME "Quorlane"
-    COMPANY_NAME "Quorlane"
-    COMPANY_WEBSITE "https://quorlane.example"
-    COMPANY_EMAIL "mailto:support@quorlane.example"
+    PRODUCT_NAME "${PROJECT_NAME}"
+    PLUGIN_NAME "${PROJECT_NAME}"
+    COMPANY_NAME "${PROJECT_NAME}"
+    COMPANY_WEBSITE "${QUORLANE_SITE}"
+    COMPANY_EMAIL "mailto:${QUORLANE_SUPPORT_EMAIL}"
     DESCRIPTION "Voice channel strip"
     VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE Qrln
@@ -44,24 +47,13 @@ file(GLOB_RECURSE QUORLANE_HEADERS CONFIGURE_DEPENDS
 
 target_sources(Quorlane PRIVATE ${QUORLANE_SOURCES} ${QUORLANE_HEADERS})
 
-set(QUORLANE_OWN_WARNINGS -Wall -Wextra)
-if(QUORLANE_WERROR)
-    list(APPEND QUORLANE_OWN_WARNINGS -Werror)
-endif()
-set_source_files_properties(${QUORLANE_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUORLANE_OWN_WARNINGS}")
-
 target_include_directories(Quorlane PUBLIC "${PROJECT_SOURCE_DIR}")
 
-target_compile_definitions(Quorlane
-    PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
+quorlane_apply_settings(Quorlane PUBLIC
+    DEFINITIONS
         JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_STRICT_REFCOUNTEDPOINTER=1
-        JucePlugin_LV2URI="${QUORLANE_LV2_URI}")
+        JucePlugin_LV2URI="${QUORLANE_LV2_URI}"
+    OWN_SOURCES ${QUORLANE_SOURCES})
 
 # The stand-alone application offers JACK beside ALSA (JUCE loads libjack at run time, so it also
 # starts where JACK is not installed), and is our own application class (plugin/StandaloneApp), which

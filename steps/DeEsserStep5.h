@@ -42,6 +42,9 @@ public:
     */
     static bool isBandBin(int bin, float binWidthHz, float leftHz, float rightHz);
 
+    /** The order of the analysis FFT; a frame of 2^fftOrder samples bounds the latency the step reports. */
+    static constexpr int fftOrder = 8;
+
 private:
     AppState& appState;
     RawParameter deEsserReductionValue;
@@ -61,8 +64,6 @@ private:
     std::unique_ptr<MatchBuffersProcessor> matchBuffersProcessor;
     DeEsser deEsser;
     juce::AudioBuffer<float> dryBuffer;
-
-    static constexpr int fftOrder = 8;
 
     void processFrame(juce::AudioBuffer<float>& frame);
     float detectLevelDb(const juce::AudioBuffer<float>& frame, float leftHz, float rightHz);

@@ -25,7 +25,7 @@ const std::array<DspPipeline::Sequence, 6> orderTable = {{
 }};
 
 // The de-esser's frame length bounds the latency it can report.
-constexpr int maxDeEsserLatency = 256;
+constexpr int maxDeEsserLatency = 1 << DeEsserStep5::fftOrder;
 } // namespace
 
 DspPipeline::DspPipeline(AppState& state, std::function<void(int)> latencyChanged)

@@ -8,12 +8,12 @@
 
 namespace
 {
-const char* const siteAddress = "https://quorlane.example";
-const char* const documentationAddress = "https://quorlane.example/docs/quorlane";
-const char* const supportLines = "support@quorlane.example\n"
-                                 "\n"
-                                 "All rights reserved.\n"
-                                 "\xc2\xa9 2026 Quorlane";
+juce::String supportLines()
+{
+    const auto address = juce::String(ProjectInfo::supportLink).fromLastOccurrenceOf(":", false, false);
+    return address + "\n\nAll rights reserved.\n" + juce::String(juce::CharPointer_UTF8("\xc2\xa9 2026 ")) +
+           ProjectInfo::makerName;
+}
 
 /** The height of `lines` lines of a text field, before truncation to whole pixels. */
 float exactRowHeight(const juce::TextEditor& field, int lines)
@@ -41,8 +41,8 @@ int placeRow(juce::Component* row, int x, int y, int wantedHeight, int heightLef
 
 InfoDialogContent::InfoDialogContent(const StylesStore& stylesToUse,
                                      juce::AudioProcessor::WrapperType wrapperType)
-    : siteUrl(siteAddress)
-    , documentationUrl(documentationAddress)
+    : siteUrl(ProjectInfo::siteAddress)
+    , documentationUrl(juce::String(ProjectInfo::siteAddress) + "/docs/quorlane")
     , styles(stylesToUse)
 {
     createTitle();
@@ -54,7 +54,7 @@ InfoDialogContent::InfoDialogContent(const StylesStore& stylesToUse,
     addAndMakeVisible(*documentationLink);
 
     supportText = createTextField(JuceCompat::FontOptions(fontSize));
-    supportText->setText(supportLines, true);
+    supportText->setText(supportLines(), true);
     addAndMakeVisible(*supportText);
 
     trademarkText = createTextField(JuceCompat::FontOptions(fontSize));
