@@ -49,6 +49,11 @@ target_sources(Quorlane PRIVATE ${QUORLANE_SOURCES} ${QUORLANE_HEADERS})
 
 target_include_directories(Quorlane PUBLIC "${PROJECT_SOURCE_DIR}")
 
+# xsimd is header-only; its packaged CMake target also names an xtl library that nothing here
+# needs and that is not installed, so only its headers are looked up.
+find_path(QUORLANE_XSIMD_INCLUDE_DIR xsimd/xsimd.hpp REQUIRED)
+target_include_directories(Quorlane SYSTEM PUBLIC "${QUORLANE_XSIMD_INCLUDE_DIR}")
+
 quorlane_apply_settings(Quorlane PUBLIC
     DEFINITIONS
         JUCE_VST3_CAN_REPLACE_VST2=0

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config git
     juce-modules-source
+    libxsimd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libjack-jackd2-dev
     lv2-dev lilv-utils

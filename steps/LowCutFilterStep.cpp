@@ -81,11 +81,7 @@ LowCutFilterStep::~LowCutFilterStep() = default;
 void LowCutFilterStep::prepare(const juce::dsp::ProcessSpec& spec)
 {
     silenceGate.prepare(spec.sampleRate, getTailLengthSeconds());
-
     preparedChannels = (int)spec.numChannels;
-    stageBuffers.clear();
-    for (size_t stage = 0; stage < filterStages.size(); ++stage)
-        stageBuffers.emplace_back(preparedChannels, subBlockSize);
 
     cutoffFrequency.reset(spec.sampleRate, (double)rampLengthSeconds);
     slopePosition.reset(spec.sampleRate, (double)rampLengthSeconds);
@@ -93,25 +89,14 @@ void LowCutFilterStep::prepare(const juce::dsp::ProcessSpec& spec)
     cutoffFrequency.setCurrentAndTargetValue(cutoffFrequency.getTargetValue());
     slopePosition.setCurrentAndTargetValue(slopePosition.getTargetValue());
 
-    updateFilterParameters(filterStages, cutoffFrequency.getCurrentValue(), slopePosition.getCurrentValue());
-    stageWeights = weightsAt(slopePosition.getCurrentValue());
-
-    for (auto& stage : filterStages)
-    {
-        stage.setType(juce::dsp::StateVariableTPTFilterType::highpass);
-        stage.prepare(spec);
-    }
+    cascade.prepare(spec.sampleRate, preparedChannels);
+    setCascade(cutoffFrequency.getCurrentValue(), slopePosition.getCurrentValue());
 }
 
 void LowCutFilterStep::process(juce::AudioBuffer<float>& buffer)
 {
     EqSubBlocks::processGated(
-        buffer, preparedChannels, silenceGate,
-        [this]
-        {
-            for (auto& stage : filterStages)
-                stage.reset();
-        },
+        buffer, preparedChannels, silenceGate, [this] { cascade.reset(); },
         [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
 }
 
@@ -123,26 +108,20 @@ void LowCutFilterStep::processSubBlock(juce::AudioBuffer<float>& buffer, int sta
     const float position = slopePosition.skip(length);
 
     if (ramping)
-    {
-        updateFilterParameters(filterStages, cutoff, position);
-        stageWeights = weightsAt(position);
-    }
+        setCascade(cutoff, position);
 
-    const int numChannels = std::min(buffer.getNumChannels(), preparedChannels);
-    for (size_t k = 0; k < filterStages.size(); ++k)
-    {
-        if (stageWeights[k] >= 0.999f)
-            runStageInPlace(filterStages[k], buffer, start, length, numChannels);
-        else
-            processFilterStageWithWeight(filterStages[k], stageBuffers[k], (int)k, stageWeights[k], buffer,
-                                         start, length, numChannels);
-    }
+    cascade.process(buffer, std::min(buffer.getNumChannels(), preparedChannels), start, length);
+}
+
+void LowCutFilterStep::setCascade(float cutoff, float position)
+{
+    cascade.setStages(cutoff, resonancesAt(position));
+    cascade.setWeights(weightsAt(position));
 }
 
 void LowCutFilterStep::reset()
 {
-    for (auto& stage : filterStages)
-        stage.reset();
+    cascade.reset();
     silenceGate.reset();
 }
 

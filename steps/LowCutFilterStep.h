@@ -4,15 +4,16 @@
 #include "core/RawParameter.h"
 #include "steps/AudioProcessingStep.h"
 #include "steps/EqSubBlocks.h"
+#include "steps/HighPassCascade.h"
 #include "steps/SilenceGate.h"
 
 #include <array>
-#include <vector>
 
 /**
-    The low cut: up to four second-order state-variable high-pass stages at one cutoff. Slope "12"
-    runs stage 0, "24" stages 0 and 1, "48" all four; a slope change crossfades the extra stages in
-    or out while their resonances move between the sets of the two slopes.
+    The low cut: four second-order state-variable high-pass stages at one cutoff. Slope "12" takes
+    stage 0's output, "24" stages 0 and 1 in series, "48" all four; a slope change crossfades the
+    extra stages in or out while their resonances move between the sets of the two slopes. Unused
+    stages keep running beside the signal, so one that fades in starts from a live state.
 */
 class LowCutFilterStep : public AudioProcessingStep
 {
@@ -24,7 +25,7 @@ public:
 
     using AudioProcessingStep::process;
 
-    /** Builds the stage buffers and starts at the current parameter values without a ramp. */
+    /** Starts at the current parameter values without a ramp, with zeroed stage states. */
     void prepare(const juce::dsp::ProcessSpec& spec) override;
 
     /** Filters the block in place. */
@@ -52,17 +53,16 @@ public:
                                              int startSample, int numSamples, int numChannels);
 
 private:
-    std::array<Stage, 4> filterStages;
+    HighPassCascade cascade;
     RawParameter lowCutFrequencyValue;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> cutoffFrequency{1.0f};
     RawParameter lowCutSlopeValue;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> slopePosition{0.0f};
-    int subBlockSize = EqSubBlocks::size;
     float rampLengthSeconds = 0.05f;
-    std::vector<juce::AudioBuffer<float>> stageBuffers;
-    std::array<float, 4> stageWeights{};
     SilenceGate silenceGate;
     int preparedChannels = 0;
 
+    /** Sets the stages' cutoff, resonances and weights for a slope position. */
+    void setCascade(float cutoff, float position);
     void processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length);
 };

@@ -47,6 +47,40 @@ TEST_P(EqStepsSharedBehaviour, SteadyOutputDoesNotDependOnBlockSize)
     }
 }
 
+// The channels share coefficients but never states: each channel of a wide block, also one wider
+// than a SIMD vector, comes out exactly as it would alone, steady and while the parameters ramp.
+TEST_P(EqStepsSharedBehaviour, FiltersEachChannelAsIfItWereAlone)
+{
+    const auto render = [this](const juce::AudioBuffer<float>& input)
+    {
+        auto step = preparedStep(48000.0, input.getNumChannels());
+        int block = 0;
+        return Signals::renderInBlocks(input, 500,
+                                       [&](juce::AudioBuffer<float>& b)
+                                       {
+                                           if (block++ == 3)
+                                               applySettings(app, GetParam().otherSettings);
+                                           step->process(b);
+                                       });
+    };
+
+    for (int numChannels : {2, 5})
+    {
+        const auto input = Signals::noise(numChannels, 6000);
+        const auto together = render(input);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            juce::AudioBuffer<float> alone(1, input.getNumSamples());
+            alone.copyFrom(0, 0, input, channel, 0, input.getNumSamples());
+            const auto expected = render(alone);
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ(together.getSample(channel, i), expected.getSample(0, i))
+                    << numChannels << " channels, channel " << channel << ", sample " << i;
+        }
+    }
+}
+
 TEST_P(EqStepsSharedBehaviour, GoesQuietOnlyAfterItsTailOfSilence)
 {
     for (double sampleRate : {44100.0, 48000.0})
