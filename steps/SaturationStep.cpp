@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-namespace
-{
-using Oversampler = juce::dsp::Oversampling<float>;
-} // namespace
-
 SaturationStep::SaturationStep(AppState& state, std::function<void(int)> latencyCallback)
     : AudioProcessingStep(std::move(latencyCallback))
     , analogEnabledValue(state.parameters, ParameterIds::analogEnabled)
@@ -25,17 +20,16 @@ float SaturationStep::targetAmount() const noexcept
 void SaturationStep::prepare(const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    buildOversampler((int)spec.numChannels, (int)spec.maximumBlockSize);
-    reportLatency((int)oversampler->getLatencyInSamples());
+    oversampler.prepare((int)spec.numChannels, (int)spec.maximumBlockSize);
+    reportLatency((int)oversampler.getLatencyInSamples());
 
-    const auto factor = oversampler->getOversamplingFactor();
+    constexpr auto factor = FourTimesOversampler::factor;
     amount.reset((double)factor * sampleRate, (double)rampLengthSeconds);
     amount.setCurrentAndTargetValue(targetAmount());
     amountBuffer.resize(factor * spec.maximumBlockSize, 0.0f);
-    tanhBuffer.resize(factor * spec.maximumBlockSize, 0.0f);
+    pairFrames.resize(2 * spec.maximumBlockSize, 0.0f);
 
-    lowShelfFilter.prepare(spec);
-    highShelfFilter.prepare(spec);
+    toneShelves.prepare(oversampler.getNumPairs());
     updateEQFilters(amount.getCurrentValue());
 
     preparedChannels = (int)spec.numChannels;
@@ -43,40 +37,24 @@ void SaturationStep::prepare(const juce::dsp::ProcessSpec& spec)
     reset();
 }
 
-void SaturationStep::buildOversampler(int numChannels, int maximumBlockSize)
-{
-    oversampler = std::make_unique<Oversampler>((size_t)numChannels);
-    oversampler->clearOversamplingStages(); // no pass-through copy stage in front of the two real ones
-    oversampler->addOversamplingStage(Oversampler::filterHalfBandPolyphaseIIR, 0.05f, -90.0f, 0.06f, -75.0f);
-    oversampler->addOversamplingStage(Oversampler::filterHalfBandPolyphaseIIR, 0.10f, -80.0f, 0.12f, -65.0f);
-    oversampler->setUsingIntegerLatency(true);
-    oversampler->initProcessing((size_t)maximumBlockSize);
-}
-
 void SaturationStep::reset()
 {
-    if (oversampler != nullptr)
-        oversampler->reset();
-
-    lowShelfFilter.reset();
-    highShelfFilter.reset();
+    oversampler.reset();
+    toneShelves.reset();
 }
 
-void SaturationStep::updateEQFilters(float amountToUse) const
+void SaturationStep::updateEQFilters(float amountToUse) noexcept
 {
     using Design = juce::dsp::IIR::ArrayCoefficients<float>;
-
-    // Assigning an array refills the shared coefficient object in place, so every channel's filter
-    // follows and the storage reserved at construction is reused.
-    *lowShelfFilter.state = Design::makeLowShelf(sampleRate, lowShelfCutoff, lowShelfQ,
-                                                 (lowShelfGainAtFull - 1.0f) * amountToUse + 1.0f);
-    *highShelfFilter.state = Design::makeHighShelf(sampleRate, highShelfCutoff, highShelfQ,
-                                                   (highShelfGainAtFull - 1.0f) * amountToUse + 1.0f);
+    toneShelves.setCoefficients(Design::makeLowShelf(sampleRate, lowShelfCutoff, lowShelfQ,
+                                                     (lowShelfGainAtFull - 1.0f) * amountToUse + 1.0f),
+                                Design::makeHighShelf(sampleRate, highShelfCutoff, highShelfQ,
+                                                      (highShelfGainAtFull - 1.0f) * amountToUse + 1.0f));
 }
 
 void SaturationStep::process(juce::AudioBuffer<float>& buffer)
 {
-    if (oversampler == nullptr || preparedBlockSize <= 0)
+    if (preparedBlockSize <= 0)
         return;
 
     amount.setTargetValue(targetAmount());
@@ -86,7 +64,7 @@ void SaturationStep::process(juce::AudioBuffer<float>& buffer)
 
     if (numChannels == 0)
     {
-        amount.skip(numSamples * (int)oversampler->getOversamplingFactor());
+        amount.skip(numSamples * (int)FourTimesOversampler::factor);
         return;
     }
 
@@ -102,74 +80,73 @@ void SaturationStep::process(juce::AudioBuffer<float>& buffer)
 
 void SaturationStep::processPiece(juce::dsp::AudioBlock<float> piece)
 {
-    auto oversampled = oversampler->processSamplesUp(piece);
     const bool ramping = amount.isSmoothing();
-    shapeOversampled(oversampled.getSubsetChannelBlock(0, piece.getNumChannels()), ramping);
-    oversampler->processSamplesDown(piece);
-    applyToneShelves(piece, ramping);
+
+    if (ramping)
+        for (size_t i = 0; i < FourTimesOversampler::factor * piece.getNumSamples(); ++i)
+            amountBuffer[i] = amount.getNextValue();
+
+    // The shelves follow the amount reached at the end of the piece.
+    const float a = amount.getCurrentValue();
+    if (ramping && a > 0.0f)
+        updateEQFilters(a);
+
+    for (int pair = 0; pair < oversampler.getNumPairs(); ++pair)
+        processPair(piece, pair, ramping, a);
 }
 
-template <typename AmountAt>
-void SaturationStep::computeTanh(const float* samples, float* tanhValues, size_t numSamples,
-                                 AmountAt amountAt) noexcept
+void SaturationStep::processPair(juce::dsp::AudioBlock<float> piece, int pair, bool ramping, float a) noexcept
 {
-    for (size_t i = 0; i < numSamples; ++i)
-        tanhValues[i] = std::tanh(tanhArgument(samples[i], amountAt(i)));
+    const size_t numFrames = piece.getNumSamples();
+    const size_t left = 2 * (size_t)pair, right = left + 1;
+    const float* leftIn = piece.getChannelPointer(left);
+    const float* rightIn = right < piece.getNumChannels() ? piece.getChannelPointer(right) : nullptr;
+    float* frames = pairFrames.data();
+
+    for (size_t i = 0; i < numFrames; ++i)
+    {
+        frames[2 * i] = leftIn[i];
+        frames[2 * i + 1] = rightIn != nullptr ? rightIn[i] : 0.0f;
+    }
+
+    float* oversampled = oversampler.up(pair, frames, numFrames);
+    const size_t numOversampled = FourTimesOversampler::factor * numFrames;
+    if (ramping)
+        shapeWithAmounts(oversampled, numOversampled, amountBuffer.data());
+    else if (a > 0.0f)
+        shapeWithConstantAmount(oversampled, numOversampled, a);
+    oversampler.down(pair, frames, numFrames);
+
+    if (a > 0.0f)
+        toneShelves.process(pair, frames, numFrames);
+
+    float* leftOut = piece.getChannelPointer(left);
+    float* rightOut = right < piece.getNumChannels() ? piece.getChannelPointer(right) : nullptr;
+    for (size_t i = 0; i < numFrames; ++i)
+    {
+        leftOut[i] = frames[2 * i];
+        if (rightOut != nullptr)
+            rightOut[i] = frames[2 * i + 1];
+    }
 }
 
-void SaturationStep::shapeWithConstantAmount(float* samples, float* tanhValues, size_t numSamples,
-                                             float a) noexcept
+// A vector holds two stereo frames; numFrames is even (four per input frame).
+void SaturationStep::shapeWithConstantAmount(float* frames, size_t numFrames, float a) noexcept
 {
-    computeTanh(samples, tanhValues, numSamples, [a](size_t) { return a; });
-
-    for (size_t i = 0; i < numSamples; ++i)
-        samples[i] = shapeFromTanh(samples[i], tanhValues[i], a);
+    const FourLanes amountLanes(a);
+    for (size_t i = 0; i < 2 * numFrames; i += 4)
+        shapeLanes(FourLanes::load_unaligned(frames + i), amountLanes).store_unaligned(frames + i);
 }
 
 // Samples whose amount is not above 0 are left as they are.
-void SaturationStep::shapeWithAmounts(float* samples, float* scratch, const float* amounts,
-                                      size_t numSamples) noexcept
+void SaturationStep::shapeWithAmounts(float* frames, size_t numFrames, const float* amounts) noexcept
 {
-    computeTanh(samples, scratch, numSamples, [amounts](size_t i) { return amounts[i]; });
-
-    for (size_t i = 0; i < numSamples; ++i)
-        scratch[i] = shapeFromTanh(samples[i], scratch[i], amounts[i]);
-
-    for (size_t i = 0; i < numSamples; ++i)
-        samples[i] = amounts[i] > 0.0f ? scratch[i] : samples[i];
-}
-
-void SaturationStep::shapeOversampled(juce::dsp::AudioBlock<float> oversampled, bool ramping)
-{
-    const size_t numSamples = oversampled.getNumSamples();
-
-    if (ramping)
+    for (size_t i = 0; i < numFrames; i += 2)
     {
-        for (size_t i = 0; i < numSamples; ++i)
-            amountBuffer[i] = amount.getNextValue();
-
-        for (size_t channel = 0; channel < oversampled.getNumChannels(); ++channel)
-            shapeWithAmounts(oversampled.getChannelPointer(channel), tanhBuffer.data(), amountBuffer.data(),
-                             numSamples);
+        const FourLanes pairOfAmounts = FourLaneOps::loadFrameTwice(amounts + i);
+        const FourLanes a =
+            xsimd::zip_lo(pairOfAmounts, pairOfAmounts); // each frame's amount in both its lanes
+        const FourLanes x = FourLanes::load_unaligned(frames + 2 * i);
+        xsimd::select(a > 0.0f, shapeLanes(x, a), x).store_unaligned(frames + 2 * i);
     }
-    else if (const float a = amount.getCurrentValue(); a > 0.0f)
-    {
-        for (size_t channel = 0; channel < oversampled.getNumChannels(); ++channel)
-            shapeWithConstantAmount(oversampled.getChannelPointer(channel), tanhBuffer.data(), numSamples, a);
-    }
-}
-
-void SaturationStep::applyToneShelves(juce::dsp::AudioBlock<float> piece, bool ramping)
-{
-    const float a = amount.getCurrentValue();
-
-    if (!(a > 0.0f))
-        return;
-
-    if (ramping)
-        updateEQFilters(a);
-
-    const juce::dsp::ProcessContextReplacing<float> context(piece);
-    lowShelfFilter.process(context);
-    highShelfFilter.process(context);
 }
