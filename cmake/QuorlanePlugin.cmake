@@ -60,6 +60,14 @@ quorlane_apply_settings(Quorlane PUBLIC
         JucePlugin_LV2URI="${QUORLANE_LV2_URI}"
     OWN_SOURCES ${QUORLANE_SOURCES})
 
+# Files named *Avx2.cpp hold vector kernels for processors with AVX2 and FMA; the code that calls
+# them checks the processor first, so the plug-in still runs on any x86-64 processor.
+foreach(source IN LISTS QUORLANE_SOURCES)
+    if(source MATCHES "Avx2\\.cpp$")
+        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS -mavx2 -mfma)
+    endif()
+endforeach()
+
 # The stand-alone application offers JACK beside ALSA (JUCE loads libjack at run time, so it also
 # starts where JACK is not installed), and is our own application class (plugin/StandaloneApp), which
 # ends on SIGTERM and SIGINT as it does when its window is closed.

@@ -3,13 +3,17 @@
 #include "core/ParameterIds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
-float peakMagnitude(const float* samples, int length)
+constexpr float attackMs = 10.0f;
+constexpr float releaseMs = 60.0f;
+
+/** The one-pole coefficient that covers 1 - e^-2pi of a step in `timeMs`. */
+float ballisticsCoefficient(double sampleRate, float timeMs)
 {
-    const auto range = juce::FloatVectorOperations::findMinAndMax(samples, length);
-    return std::max(-range.getStart(), range.getEnd());
+    return (float)std::exp(-2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate / (double)timeMs);
 }
 
 /** Multiplies by a factor moving linearly from `from` toward `to` over the samples. */
@@ -31,9 +35,6 @@ OptoCompressorStep::OptoCompressorStep(AppState& state)
     , compressorThresholdValue(state.parameters, ParameterIds::compressorThreshold)
     , compressorOutputGainValue(state.parameters, ParameterIds::compressorOutputGain)
 {
-    compressor.setRatio(3.0f);
-    compressor.setAttack(10.0f);
-    compressor.setRelease(60.0f);
 }
 
 OptoCompressorStep::~OptoCompressorStep() = default;
@@ -53,16 +54,18 @@ void OptoCompressorStep::prepare(const juce::dsp::ProcessSpec& spec)
     thresholdSmoother.setCurrentAndTargetValue(thresholdSmoother.getTargetValue());
     outputGainSmoother.setCurrentAndTargetValue(outputGainSmoother.getTargetValue());
 
-    compressor.setThreshold(thresholdSmoother.getCurrentValue());
-    compressor.prepare(spec);
+    attackCoefficient = ballisticsCoefficient(spec.sampleRate, attackMs);
+    releaseCoefficient = ballisticsCoefficient(spec.sampleRate, releaseMs);
+    curve.setThreshold(thresholdSmoother.getCurrentValue());
     inputPeaks.assign(spec.numChannels, 0.0f);
+    envelopes.assign(spec.numChannels, 0.0f);
     reset();
     isPrepared = true;
 }
 
 void OptoCompressorStep::reset()
 {
-    compressor.reset();
+    std::fill(envelopes.begin(), envelopes.end(), 0.0f);
 }
 
 void OptoCompressorStep::process(juce::AudioBuffer<float>& buffer)
@@ -95,39 +98,61 @@ void OptoCompressorStep::processSubBlock(juce::AudioBuffer<float>& buffer, int n
     const float gainAtEnd = outputGainSmoother.skip(length);
 
     if (thresholdSmoother.isSmoothing())
-        compressor.setThreshold(thresholdSmoother.skip(length));
+        curve.setThreshold(thresholdSmoother.skip(length));
 
     float reduction = 1.0f;
 
-    // Channels are independent, so each one is compressed, measured and gained in one visit; the
-    // measurement is taken before the output gain, so the meter shows compression only.
-    for (int channel = 0; channel < numChannels; ++channel)
+    // Channels are independent, so each one is compressed, measured and gained in one visit, two at a
+    // time so that their envelope recursions overlap; the measurement is taken before the output gain,
+    // so the meter shows compression only.
+    for (int first = 0; first < numChannels; first += 2)
     {
-        float* samples = buffer.getWritePointer(channel, start);
-        const float inputPeak = inputPeaks[(size_t)channel] = peakMagnitude(samples, length);
-        const float outputPeak = compress(samples, length, channel);
+        const int count = std::min(2, numChannels - first);
+        float envelope[2][paddedSubBlockSize] = {};
+        followEnvelopes(buffer, first, count, start, length, envelope);
 
-        if (inputPeak > 0.0f && outputPeak / inputPeak < reduction)
-            reduction = outputPeak / inputPeak;
+        for (int channel = first; channel < first + count; ++channel)
+        {
+            float* samples = buffer.getWritePointer(channel, start);
+            const float inputPeak = inputPeaks[(size_t)channel];
+            const float outputPeak = curve.apply(samples, length, envelope[channel - first]);
 
-        if (gainAtStart != gainAtEnd)
-            applyGainRamp(samples, length, gainAtStart, gainAtEnd);
-        else if (gainAtEnd != 1.0f)
-            juce::FloatVectorOperations::multiply(samples, gainAtEnd, length);
+            if (inputPeak > 0.0f && outputPeak / inputPeak < reduction)
+                reduction = outputPeak / inputPeak;
+
+            if (gainAtStart != gainAtEnd)
+                applyGainRamp(samples, length, gainAtStart, gainAtEnd);
+            else if (gainAtEnd != 1.0f)
+                juce::FloatVectorOperations::multiply(samples, gainAtEnd, length);
+        }
     }
 
     appState.compressorGainMonitor->setTargetValue(reduction);
 }
 
-float OptoCompressorStep::compress(float* samples, int length, int channel)
+void OptoCompressorStep::followEnvelopes(const juce::AudioBuffer<float>& buffer, int first, int count,
+                                         int start, int length, float (&envelope)[2][paddedSubBlockSize])
 {
-    float peak = 0.0f;
+    const int last = first + count - 1;
+    const float* left = buffer.getReadPointer(first, start);
+    const float* right = buffer.getReadPointer(last, start);
+    float leftLevel = envelopes[(size_t)first];
+    float rightLevel = envelopes[(size_t)last];
+    float leftPeak = 0.0f, rightPeak = 0.0f;
 
+    // With a single channel the right chain repeats the left one, which costs no extra time.
     for (int i = 0; i < length; ++i)
     {
-        samples[i] = compressor.processSample(channel, samples[i]);
-        peak = std::max(peak, std::abs(samples[i]));
+        const float leftMagnitude = std::abs(left[i]);
+        const float rightMagnitude = std::abs(right[i]);
+        leftPeak = std::max(leftPeak, leftMagnitude);
+        rightPeak = std::max(rightPeak, rightMagnitude);
+        envelope[0][i] = leftLevel = nextLevel(leftLevel, leftMagnitude);
+        envelope[1][i] = rightLevel = nextLevel(rightLevel, rightMagnitude);
     }
 
-    return peak;
+    envelopes[(size_t)first] = leftLevel;
+    envelopes[(size_t)last] = rightLevel;
+    inputPeaks[(size_t)first] = leftPeak;
+    inputPeaks[(size_t)last] = rightPeak;
 }

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/RawParameter.h"
 #include "steps/AudioProcessingStep.h"
+#include "steps/CompressorCurve.h"
 
 #include <vector>
 
@@ -34,20 +35,36 @@ public:
 
 private:
     static constexpr int subBlockSize = 32;
+    static constexpr int paddedSubBlockSize = (subBlockSize + CompressorCurve::envelopePadding - 1) /
+                                              CompressorCurve::envelopePadding *
+                                              CompressorCurve::envelopePadding;
 
     AppState& appState;
     RawParameter compressorThresholdValue;
     RawParameter compressorOutputGainValue;
-    juce::dsp::Compressor<float> compressor;
     juce::SmoothedValue<float> thresholdSmoother;  // dB
     juce::SmoothedValue<float> outputGainSmoother; // linear factor
     const float rampLengthSeconds = 0.05f;
     std::vector<float> inputPeaks;
+    std::vector<float> envelopes; // the peak detector's state, one per prepared channel
+    float attackCoefficient = 0.0f;
+    float releaseCoefficient = 0.0f;
+    CompressorCurve curve;
     bool isPrepared = false;
 
     void limit(juce::AudioBuffer<float>& buffer, int numChannels) const;
     void processSubBlock(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
 
-    /** Compresses one channel's samples in place and returns the peak magnitude of the result. */
-    float compress(float* samples, int length, int channel);
+    /**
+        Follows the peak envelopes of `count` (1 or 2) channels from `first` into `envelope` and stores
+        their input peaks.
+    */
+    void followEnvelopes(const juce::AudioBuffer<float>& buffer, int first, int count, int start, int length,
+                         float (&envelope)[2][paddedSubBlockSize]);
+
+    /** One step of the peak detector: attack while the input lies above the envelope, else release. */
+    float nextLevel(float level, float magnitude) const
+    {
+        return magnitude + (magnitude > level ? attackCoefficient : releaseCoefficient) * (level - magnitude);
+    }
 };

@@ -241,3 +241,35 @@ TEST_F(OptoCompressorStepTest, ProcessNeitherAllocatesNorLocksWhileGliding)
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(locks, 0);
 }
+
+TEST_F(OptoCompressorStepTest, BurstsFollowAPeakDetectorModelAcrossShortSubBlocks)
+{
+    app.set("compressorThreshold", -20.0f);
+    prepare();
+    // Bursts of full scale and silence-like lows: both the attack and the release are exercised, and
+    // blocks of 100 end every block on a 4-sample sub-block.
+    juce::AudioBuffer<float> input(2, 4800);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            input.setSample(channel, i,
+                            ((i / (channel == 0 ? 700 : 450)) % 2 == 0 ? 0.9f : 0.02f) * (i % 2 ? 1 : -1));
+    const auto output = render(input, 100);
+
+    const double attack = std::exp(-2.0 * juce::MathConstants<double>::pi * 1000.0 / (sampleRate * 10.0));
+    const double release = std::exp(-2.0 * juce::MathConstants<double>::pi * 1000.0 / (sampleRate * 60.0));
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        double envelope = 0.0;
+
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const double x = input.getSample(channel, i);
+            envelope = std::abs(x) + (std::abs(x) > envelope ? attack : release) * (envelope - std::abs(x));
+            const double expected = x * std::pow(std::max(envelope / 0.1, 1.0), 1.0 / 3.0 - 1.0);
+            // A float envelope against the double model: a few parts per million.
+            ASSERT_NEAR(output.getSample(channel, i), expected, 1e-5 * std::abs(expected) + 1e-9)
+                << "channel " << channel << ", sample " << i;
+        }
+    }
+}
