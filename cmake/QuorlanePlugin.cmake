@@ -45,6 +45,10 @@ file(GLOB_RECURSE QUORLANE_HEADERS CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/steps/*.h"
     "${PROJECT_SOURCE_DIR}/editor/*.h")
 
+# The LV2 entry point belongs to the LV2 binary alone.
+set(QUORLANE_LV2_ENTRY "${PROJECT_SOURCE_DIR}/plugin/lv2/LV2Entry.cpp")
+list(REMOVE_ITEM QUORLANE_SOURCES "${QUORLANE_LV2_ENTRY}")
+
 target_sources(Quorlane PRIVATE ${QUORLANE_SOURCES} ${QUORLANE_HEADERS})
 
 target_include_directories(Quorlane PUBLIC "${PROJECT_SOURCE_DIR}")
@@ -74,6 +78,15 @@ endforeach()
 if(NOT APPLE)
     target_compile_definitions(Quorlane PUBLIC JUCE_ALSA=1 JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 endif()
+
+# JUCE's LV2 wrapper is compiled with its entry point renamed, so that ours (which repairs the host's
+# options before JUCE reads them) is the one the binary exports under the standard name.
+get_target_property(QUORLANE_JUCE_MODULES juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+set_source_files_properties(
+    "${QUORLANE_JUCE_MODULES}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp"
+    PROPERTIES COMPILE_DEFINITIONS lv2_descriptor=quorlane_juce_lv2_descriptor)
+target_sources(Quorlane_LV2 PRIVATE "${QUORLANE_LV2_ENTRY}")
+set_source_files_properties("${QUORLANE_LV2_ENTRY}" PROPERTIES COMPILE_OPTIONS "${QUORLANE_OWN_WARNINGS}")
 
 file(GLOB QUORLANE_ARTWORK CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*.png")
 if(QUORLANE_ARTWORK)

@@ -38,6 +38,8 @@ public:
     AppState& getAppState() { return appState; }
 
 private:
+    void publishParameterValuesToLv2Host();
+
     AppState appState;
     std::unique_ptr<DspPipeline> dspPipeline;
 
