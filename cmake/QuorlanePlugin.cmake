@@ -88,6 +88,14 @@ set_source_files_properties(
 target_sources(Quorlane_LV2 PRIVATE "${QUORLANE_LV2_ENTRY}")
 set_source_files_properties("${QUORLANE_LV2_ENTRY}" PROPERTIES COMPILE_OPTIONS "${QUORLANE_OWN_WARNINGS}")
 
+# After JUCE writes the bundle's Turtle files, our tool corrects them from the parameter table
+# (tools/lv2/); the installed bundle is a copy of the built one.
+add_dependencies(Quorlane_LV2 quorlane_lv2_turtle)
+add_custom_command(TARGET Quorlane_LV2 POST_BUILD
+    COMMAND quorlane_lv2_turtle "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
+        "${QUORLANE_LV2_URI}"
+    VERBATIM)
+
 file(GLOB QUORLANE_ARTWORK CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/*.png")
 if(QUORLANE_ARTWORK)
     juce_add_binary_data(QuorlaneArtwork NAMESPACE BinaryData HEADER_NAME BinaryData.h

@@ -8,7 +8,7 @@ packages=(
     libxsimd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libjack-jackd2-dev
-    lv2-dev lilv-utils
+    lv2-dev lilv-utils liblilv-dev sordi
     xvfb xauth fonts-dejavu-core
     sox espeak-ng
     clang-format
