@@ -86,7 +86,7 @@ set_source_files_properties(
     "${QUORLANE_JUCE_MODULES}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp"
     PROPERTIES COMPILE_DEFINITIONS lv2_descriptor=quorlane_juce_lv2_descriptor)
 target_sources(Quorlane_LV2 PRIVATE "${QUORLANE_LV2_ENTRY}")
-set_source_files_properties("${QUORLANE_LV2_ENTRY}" PROPERTIES COMPILE_OPTIONS "${QUORLANE_OWN_WARNINGS}")
+set_source_files_properties("${QUORLANE_LV2_ENTRY}" PROPERTIES COMPILE_OPTIONS "${QUORLANE_WARNINGS}")
 
 # After JUCE writes the bundle's Turtle files, our tool corrects them from the parameter table
 # (tools/lv2/); the installed bundle is a copy of the built one.
