@@ -139,30 +139,31 @@ void checkParametersFromMessageThread(CheckContext& context)
     const auto input = Signals::noise(2, 48000 * 2, 0.5f, 12);
     const auto published = HostedPlugin::publishedParameters(*instance);
 
-    std::atomic<bool> audioDone{false};
+    // The audio thread renders until the message thread has made all its changes, so that every change
+    // lands while audio is processed however fast the rendering is.
+    std::atomic<bool> changesDone{false};
     juce::AudioBuffer<float> output;
     std::thread audioThread(
         [&]
         {
-            output = HostedPlugin::render(*instance, input, {256});
-            audioDone = true;
+            do
+                output = HostedPlugin::render(*instance, input, {256});
+            while (!changesDone);
         });
 
     // The message thread: what a user turning knobs (and the host's own housekeeping) does meanwhile.
     juce::Random random(77);
-    int changes = 0;
-    while (!audioDone)
+    for (int change = 0; change < 50; ++change)
     {
         published[(size_t)random.nextInt((int)published.size())]->setValueNotifyingHost(random.nextFloat());
-        ++changes;
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
+    changesDone = true;
     audioThread.join();
 
     juce::String sample;
     context.expect(AudioAnalysis::findTrouble(output, sample) == AudioAnalysis::Trouble::none,
                    "output while parameters change on the message thread has " + sample, {48000.0, 256});
-    context.expect(changes > 10, "only " + juce::String(changes) + " parameter changes while processing");
 }
 
 const Battery::Registration allocations{"realtime-no-allocations", checkNoAllocationsWhileProcessing};
