@@ -3,8 +3,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <xsimd/xsimd.hpp>
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 /**
     A group of a buffer's channels seen one sample at a time as a SIMD vector, one channel per lane,
@@ -33,6 +35,19 @@ public:
         }
     }
 
+    /**
+        Calls processGroup(lanes, state) for each group of the first numChannels channels of buffer,
+        from sample `start` on, with the group's own state; groups beyond the states are left alone.
+    */
+    template <typename GroupState, typename Function>
+    static void forEachGroup(juce::AudioBuffer<float>& buffer, int numChannels, int start,
+                             std::vector<GroupState>& states, Function&& processGroup)
+    {
+        const int numGroups = std::min((int)states.size(), groupsFor(numChannels));
+        for (int group = 0; group < numGroups; ++group)
+            processGroup(ChannelLanes(buffer, numChannels, group, start), states[(size_t)group]);
+    }
+
     /** Sample i of every lane's channel. */
     Lanes read(int i) const { return gather(i, std::make_index_sequence<(size_t)width>()); }
 
@@ -43,6 +58,16 @@ public:
         values.store_aligned(scattered.data());
         for (size_t lane = 0; lane < (size_t)width; ++lane)
             destinations[lane][i & indexMasks[lane]] = scattered[lane];
+    }
+
+    /**
+        The value with magnitudes up to 1e-8, and anything that is not a number, flushed to zero: a
+        filter cleans its states so after every run, so that a decaying filter never reaches denormals.
+    */
+    static Lanes snappedToZero(const Lanes& state)
+    {
+        const auto audible = (state < Lanes(-1.0e-8f)) | (state > Lanes(1.0e-8f));
+        return xsimd::select(audible, state, Lanes(0.0f));
     }
 
 private:

@@ -2,19 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-using Lanes = ChannelLanes::Lanes;
-
-// Flushes magnitudes up to 1e-8, and anything that is not a number, to zero, as the states are
-// cleaned after every run so that a decaying filter never reaches denormals.
-Lanes snappedToZero(const Lanes& state)
-{
-    const auto audible = (state < Lanes(-1.0e-8f)) | (state > Lanes(1.0e-8f));
-    return xsimd::select(audible, state, Lanes(0.0f));
-}
-} // namespace
-
 void HighPassCascade::prepare(double newSampleRate, int numChannels)
 {
     sampleRate = newSampleRate;
@@ -58,23 +45,24 @@ void HighPassCascade::reset()
 
 void HighPassCascade::process(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length)
 {
-    const int numGroups = std::min((int)groups.size(), ChannelLanes::groupsFor(numChannels));
-
-    for (int group = 0; group < numGroups; ++group)
-        processGroup(ChannelLanes(buffer, numChannels, group, start), groups[(size_t)group], length);
+    ChannelLanes::forEachGroup(buffer, numChannels, start, groups,
+                               [this, length](ChannelLanes lanes, GroupState& state)
+                               { processGroup(lanes, state, length); });
 }
 
 void HighPassCascade::processGroup(ChannelLanes lanes, GroupState& state, int length) const
 {
+    // A local copy, which writing the samples cannot be taken to change.
+    const auto settings = stages;
     StageLanes s1 = state.s1, s2 = state.s2;
 
     for (int i = 0; i < length; ++i)
     {
         Lanes x = lanes.read(i);
 
-        for (size_t k = 0; k < stages.size(); ++k)
+        for (size_t k = 0; k < settings.size(); ++k)
         {
-            const auto& stage = stages[k];
+            const auto& stage = settings[k];
             const Lanes g(stage.g);
             const Lanes highPass = Lanes(stage.h) * (x - s1[k] * Lanes(stage.gPlusDamping) - s2[k]);
             const Lanes bandPass = highPass * g + s1[k];
@@ -93,7 +81,7 @@ void HighPassCascade::processGroup(ChannelLanes lanes, GroupState& state, int le
 
     for (size_t k = 0; k < stages.size(); ++k)
     {
-        state.s1[k] = snappedToZero(s1[k]);
-        state.s2[k] = snappedToZero(s2[k]);
+        state.s1[k] = ChannelLanes::snappedToZero(s1[k]);
+        state.s2[k] = ChannelLanes::snappedToZero(s2[k]);
     }
 }

@@ -1,45 +1,11 @@
 #pragma once
 
-#include "core/AppState.h"
-#include "core/RawParameter.h"
-#include "steps/AudioProcessingStep.h"
-#include "steps/EqSubBlocks.h"
-#include "steps/SilenceGate.h"
+#include "steps/EqBandStep.h"
 
 /** The high shelf: one shelving biquad (Q 1) whose corner frequency and gain follow the shelf parameters. */
-class HighShelfStep : public AudioProcessingStep
+class HighShelfStep : public EqBandStep
 {
 public:
     explicit HighShelfStep(AppState& state);
     ~HighShelfStep() override;
-
-    using AudioProcessingStep::process;
-
-    /** Starts at the current parameter values without a ramp, with zeroed filter states. */
-    void prepare(const juce::dsp::ProcessSpec& spec) override;
-
-    /** Filters the block in place. */
-    void process(juce::AudioBuffer<float>& buffer) override;
-
-    /** Zeroes the filter states and opens the silence gate. */
-    void reset() override;
-
-    double getTailLengthSeconds() const override { return 0.2; }
-
-    /** Reads the shelf's parameters and sets them as the targets of the smoothed values. */
-    void updateSmoothingParameters();
-
-private:
-    RawParameter highShelfFrequencyValue;
-    RawParameter highShelfGainValue;
-    EqSubBlocks::BiquadFilter shelfFilter;
-    double sampleRate = 0.0;
-    SilenceGate silenceGate;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> frequency{1.0f};
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gain{0.0f};
-    float rampLengthSeconds = 0.05f;
-    int preparedChannels = 0;
-
-    void updateCoefficients();
-    void processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length);
 };

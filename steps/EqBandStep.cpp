@@ -1,0 +1,86 @@
+#include "steps/EqBandStep.h"
+
+#include "core/AudioUtils.h"
+#include "steps/EqSubBlocks.h"
+
+namespace
+{
+std::optional<RawParameter> optionalParameter(AppState& state, const char* id)
+{
+    if (id == nullptr)
+        return std::nullopt;
+    return RawParameter(state.parameters, id);
+}
+} // namespace
+
+EqBandStep::EqBandStep(AppState& state, const Design& design)
+    : frequencyValue(state.parameters, design.frequencyId)
+    , gainValue(state.parameters, design.gainId)
+    , qValue(optionalParameter(state, design.qId))
+    , formula(design.formula)
+    , tailSeconds(design.tailSeconds)
+{
+}
+
+EqBandStep::~EqBandStep() = default;
+
+void EqBandStep::prepare(const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    silenceGate.prepare(spec.sampleRate, getTailLengthSeconds());
+
+    frequency.reset(spec.sampleRate, (double)rampLengthSeconds);
+    gain.reset(spec.sampleRate, (double)rampLengthSeconds);
+    q.reset(spec.sampleRate, (double)rampLengthSeconds);
+    updateSmoothingParameters();
+    frequency.setCurrentAndTargetValue(frequency.getTargetValue());
+    gain.setCurrentAndTargetValue(gain.getTargetValue());
+    q.setCurrentAndTargetValue(q.getTargetValue());
+
+    updateCoefficients();
+    filter.prepare((int)spec.numChannels);
+    preparedChannels = (int)spec.numChannels;
+}
+
+void EqBandStep::process(juce::AudioBuffer<float>& buffer)
+{
+    EqSubBlocks::processGated(
+        buffer, preparedChannels, silenceGate, [this] { filter.reset(); },
+        [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
+}
+
+void EqBandStep::processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    updateSmoothingParameters();
+    const bool ramping = frequency.isSmoothing() || q.isSmoothing() || gain.isSmoothing();
+    frequency.skip(length);
+    q.skip(length);
+    gain.skip(length);
+
+    if (ramping)
+        updateCoefficients();
+
+    filter.process(buffer, std::min(preparedChannels, buffer.getNumChannels()), start, length);
+}
+
+void EqBandStep::reset()
+{
+    filter.reset();
+    silenceGate.reset();
+}
+
+void EqBandStep::updateSmoothingParameters()
+{
+    frequency.setTargetValue(frequencyValue.get());
+    gain.setTargetValue(juce::Decibels::decibelsToGain(gainValue.get(), AudioUtils::defaultMinusInfinitydB));
+    if (qValue)
+        q.setTargetValue(qValue->get());
+}
+
+// Computed in place into a coefficient set sized once, so a ramp allocates nothing.
+void EqBandStep::updateCoefficients()
+{
+    coefficients =
+        formula(sampleRate, frequency.getCurrentValue(), q.getCurrentValue(), gain.getCurrentValue());
+    filter.setCoefficients(coefficients);
+}
