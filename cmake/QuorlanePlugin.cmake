@@ -72,6 +72,9 @@ foreach(source IN LISTS QUORLANE_SOURCES)
     endif()
 endforeach()
 
+# The saturation shaper's AVX2 code rounds as its baseline code does: no fused multiply-adds there.
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/steps/AnalogShaperAvx2.cpp" APPEND PROPERTY COMPILE_OPTIONS -mno-fma)
+
 # The stand-alone application offers JACK beside ALSA (JUCE loads libjack at run time, so it also
 # starts where JACK is not installed), and is our own application class (plugin/StandaloneApp), which
 # ends on SIGTERM and SIGINT as it does when its window is closed.

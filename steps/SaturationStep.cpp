@@ -112,9 +112,9 @@ void SaturationStep::processPair(juce::dsp::AudioBlock<float> piece, int pair, b
     float* oversampled = oversampler.up(pair, frames, numFrames);
     const size_t numOversampled = FourTimesOversampler::factor * numFrames;
     if (ramping)
-        shapeWithAmounts(oversampled, numOversampled, amountBuffer.data());
+        AnalogShaper::shapeFramesAtAmounts(oversampled, numOversampled, amountBuffer.data());
     else if (a > 0.0f)
-        shapeWithConstantAmount(oversampled, numOversampled, a);
+        AnalogShaper::shapeAtAmount(oversampled, 2 * numOversampled, a);
     oversampler.down(pair, frames, numFrames);
 
     if (a > 0.0f)
@@ -127,26 +127,5 @@ void SaturationStep::processPair(juce::dsp::AudioBlock<float> piece, int pair, b
         leftOut[i] = frames[2 * i];
         if (rightOut != nullptr)
             rightOut[i] = frames[2 * i + 1];
-    }
-}
-
-// A vector holds two stereo frames; numFrames is even (four per input frame).
-void SaturationStep::shapeWithConstantAmount(float* frames, size_t numFrames, float a) noexcept
-{
-    const FourLanes amountLanes(a);
-    for (size_t i = 0; i < 2 * numFrames; i += 4)
-        shapeLanes(FourLanes::load_unaligned(frames + i), amountLanes).store_unaligned(frames + i);
-}
-
-// Samples whose amount is not above 0 are left as they are.
-void SaturationStep::shapeWithAmounts(float* frames, size_t numFrames, const float* amounts) noexcept
-{
-    for (size_t i = 0; i < numFrames; i += 2)
-    {
-        const FourLanes pairOfAmounts = FourLaneOps::loadFrameTwice(amounts + i);
-        const FourLanes a =
-            xsimd::zip_lo(pairOfAmounts, pairOfAmounts); // each frame's amount in both its lanes
-        const FourLanes x = FourLanes::load_unaligned(frames + 2 * i);
-        xsimd::select(a > 0.0f, shapeLanes(x, a), x).store_unaligned(frames + 2 * i);
     }
 }

@@ -2,12 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/RawParameter.h"
+#include "steps/AnalogShaper.h"
 #include "steps/AudioProcessingStep.h"
 #include "steps/FourLanes.h"
 #include "steps/FourTimesOversampler.h"
 #include "steps/ShelfCascade.h"
 
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -40,17 +40,14 @@ public:
     float getCurrentAmount() const noexcept { return amount.getCurrentValue(); }
 
     /** The shaper's output for one oversampled sample at the given amount, computed as in processing. */
-    static float shape(float x, float a) noexcept { return shapeLanes(FourLanes(x), FourLanes(a)).get(0); }
+    static float shape(float x, float a) noexcept
+    {
+        return AnalogShaper::shape(FourLanes(x), FourLanes(a)).get(0);
+    }
 
 private:
     RawParameter analogEnabledValue;
 
-    static constexpr float inputDriveFactor = 0.0f;
-    static constexpr float tanhDriveFactor = 1.0f;
-    static constexpr float tanhDivisorFactor = 0.4f;
-    static constexpr float squareTermFactor = 0.2f;
-    static constexpr float fullAmountMakeupGain = 1.3803843f; // about +2.8 dB
-    static constexpr float wetMixFactor = 1.0f;
     static constexpr float analogAmount = 0.4f;
 
     double sampleRate = 0.0;
@@ -71,21 +68,6 @@ private:
 
     int preparedChannels = 0;
     int preparedBlockSize = 0;
-
-    /** The shaper, lane by lane: x the oversampled samples, a their amounts. */
-    static FourLanes shapeLanes(FourLanes x, FourLanes a) noexcept
-    {
-        const FourLanes u = x * (inputDriveFactor * a + 1.0f);
-        const FourLanes t = xsimd::tanh(u * (tanhDriveFactor * a + 1.0f)) / (tanhDivisorFactor * a + 1.0f);
-        const FourLanes s =
-            (squareTermFactor * 0.6f + 1.0f) * t - ((xsimd::abs(u) * u) * a) * squareTermFactor;
-        const FourLanes y = ((fullAmountMakeupGain - 1.0f) * a + 1.0f) * s;
-        const FourLanes m = a * wetMixFactor;
-        return (1.0f - m) * x + m * y;
-    }
-
-    static void shapeWithConstantAmount(float* frames, size_t numFrames, float a) noexcept;
-    static void shapeWithAmounts(float* frames, size_t numFrames, const float* amounts) noexcept;
 
     float targetAmount() const noexcept;
     void processPiece(juce::dsp::AudioBlock<float> piece);

@@ -1,0 +1,60 @@
+#include "steps/AnalogShaper.h"
+
+#include "steps/FourLanes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+float shapedOne(float x, float a)
+{
+    return AnalogShaper::shape(FourLanes(x), FourLanes(a)).get(0);
+}
+
+// Across both branches of the vector tanh (|x| below and above 0.625) and into its saturation;
+// an odd count leaves a tail shorter than a vector.
+std::vector<float> sweep()
+{
+    std::vector<float> values;
+    for (int i = -3000; i <= 3000; ++i)
+        values.push_back((float)i * 0.002f);
+    return values;
+}
+} // namespace
+
+// The block loops (AVX2 on CPUs that have it) must give exactly the values of the baseline vector
+// code that the shaper's closed-form tests check.
+TEST(AnalogShaperTest, BlockLoopsGiveTheValuesOfTheSingleSampleShaper)
+{
+    for (const float a : {0.4f, 0.137f})
+    {
+        auto samples = sweep();
+        AnalogShaper::shapeAtAmount(samples.data(), samples.size(), a);
+        for (size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(samples[i], shapedOne(sweep()[i], a))
+                << "x " << sweep()[i] << ", amount " << a << (AnalogShaper::usesAvx2() ? " (AVX2)" : "");
+    }
+}
+
+TEST(AnalogShaperTest, FramesTakeTheirOwnAmountAndThoseNotAboveZeroStayDry)
+{
+    const auto input = sweep();
+    const size_t numFrames = input.size() / 2; // 3000 frames; the last sample is left out
+    std::vector<float> amounts(numFrames);
+    for (size_t i = 0; i < numFrames; ++i)
+        amounts[i] = i % 7 == 3 ? 0.0f : i % 11 == 5 ? -0.1f : 0.4f * (float)i / (float)numFrames;
+
+    for (const size_t length : {numFrames, numFrames - 1})
+    {
+        auto frames = input;
+        AnalogShaper::shapeFramesAtAmounts(frames.data(), length, amounts.data());
+        for (size_t i = 0; i < 2 * numFrames; ++i)
+        {
+            const float a = amounts[i / 2];
+            const float expected = i / 2 < length && a > 0.0f ? shapedOne(input[i], a) : input[i];
+            ASSERT_EQ(frames[i], expected) << "sample " << i << " of " << 2 * length;
+        }
+    }
+}
