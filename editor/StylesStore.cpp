@@ -2,8 +2,6 @@
 
 #include "editor/Stylesheet.h"
 
-#include <cmath>
-
 void StylesStore::fill(const ColourTable& colourTable, const NumberTable& numberTable)
 {
     colours.fill(0);
@@ -19,15 +17,4 @@ void StylesStore::fill(const ColourTable& colourTable, const NumberTable& number
 void StylesStore::fillFromStylesheet()
 {
     fill(Stylesheet::styleColours, Stylesheet::styleNumbers);
-}
-
-int StylesStore::toPixels(float designLength) const
-{
-    return (int)std::lroundf(designLength * getNumber(uiScale));
-}
-
-juce::Rectangle<int> StylesStore::toPixels(juce::Rectangle<float> designArea) const
-{
-    return {toPixels(designArea.getX()), toPixels(designArea.getY()), toPixels(designArea.getWidth()),
-            toPixels(designArea.getHeight())};
 }

@@ -65,12 +65,6 @@ public:
     /** The stored number of a key. */
     float getNumber(NumberIds id) const { return numbers[id]; }
 
-    /** A design length in pixels: times uiScale, rounded half away from zero. */
-    int toPixels(float designLength) const;
-
-    /** A design rectangle in pixels: x, y, width and height each scaled and rounded on its own. */
-    juce::Rectangle<int> toPixels(juce::Rectangle<float> designArea) const;
-
     std::array<juce::uint32, numColours> colours{};
     std::array<float, numNumbers> numbers{};
 };

@@ -1,5 +1,7 @@
 #include "editor/Stylesheet.h"
 
+#include "editor/panels/PanelLayout.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,9 +16,9 @@ const StylesStore::ColourTable styleColours{
 };
 
 const StylesStore::NumberTable styleNumbers{
-    {StylesStore::uiScale, 0.5f},
-    {StylesStore::editorWidth, 2500.0f},
-    {StylesStore::editorHeight, 400.0f},
+    {StylesStore::uiScale, PanelLayout::builtInScale},
+    {StylesStore::editorWidth, (float)PanelLayout::canvas.width},
+    {StylesStore::editorHeight, (float)PanelLayout::canvas.height},
     {StylesStore::aboutDialogWidth, 600.0f},
     {StylesStore::aboutDialogHeight, 550.0f},
     {StylesStore::reserved5, 40.0f},

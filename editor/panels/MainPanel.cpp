@@ -7,6 +7,7 @@
 #include "editor/components/StripImageRotary.h"
 #include "editor/components/StripImageSwitch.h"
 #include "editor/panels/InfoButton.h"
+#include "editor/panels/PanelLayout.h"
 #include "editor/viewers/DESMeterViewer.h"
 #include "editor/viewers/EqVisualizationPanel.h"
 #include "editor/viewers/FreqRangeMeter.h"
@@ -82,42 +83,45 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
 
     stack(infoButton, std::make_unique<InfoButton>(styles, std::move(onInfoClicked)));
 
-    stack(lowCutFrequencyKnob, createKnob(ParameterIds::lowCutFrequency, "lowCutFrequencyKnobStrip", 100));
-    stack(lowCutSlopeKnob, createKnob(ParameterIds::lowCutSlope, "lowCutSlopeKnobStrip", 3));
-    stack(bellFrequencyKnob, createKnob(ParameterIds::bellFrequency, "bellFrequencyKnobStrip", 100));
-    stack(bellGainKnob, createKnob(ParameterIds::bellGain, "bellGainKnobStrip", 100));
-    stack(bellQKnob, createKnob(ParameterIds::bellQ, "bellQKnobStrip", 100));
-    stack(highShelfFrequencyKnob,
-          createKnob(ParameterIds::highShelfFrequency, "highShelfFrequencyKnobStrip", 100));
-    stack(highShelfGainKnob, createKnob(ParameterIds::highShelfGain, "highShelfGainKnobStrip", 100));
-    stack(compressorThresholdKnob,
-          createKnob(ParameterIds::compressorThreshold, "compressorThresholdKnobStrip", 100));
-    stack(compressorOutputGainKnob,
-          createKnob(ParameterIds::compressorOutputGain, "compressorOutputGainKnobStrip", 100));
-    stack(deEsserLeftCrossoverKnob,
-          createKnob(ParameterIds::deEsserLeftCrossover, "deEsserLeftCrossoverKnobStrip", 100));
-    stack(deEsserRightCrossoverKnob,
-          createKnob(ParameterIds::deEsserRightCrossover, "deEsserRightCrossoverKnobStrip", 100));
-    stack(deEsserReductionKnob, createKnob(ParameterIds::deEsserReduction, "deEsserReductionKnobStrip", 100));
-    stack(isolateDeEssedSwitch, createSwitch(ParameterIds::isolateDeEssed, "isolateDeEssedSwitchStrip"));
-    stack(dspOrderSelectorControl,
-          std::make_unique<StripImageLinearSelector>(appState, styles, ParameterIds::dspOrderSelector,
-                                                     artwork("dspOrderSelectorStrip"), 6, false, true));
-    stack(analogEnabledSwitch, createSwitch(ParameterIds::analogEnabled, "analogEnabledSwitchStrip"));
-    stack(outputLevelKnob, createKnob(ParameterIds::outputLevel, "outputLevelKnobStrip", 100));
+    const auto knobs = bandKnobs();
+    for (size_t i = 0; i < knobs.size(); ++i)
+        stack(*knobs[i], createKnob(PanelLayout::bandKnobs[i]));
+    stack(isolateDeEssedSwitch, createSwitch(PanelLayout::isolateDeEssedSwitch));
+    const auto& selector = PanelLayout::dspOrderSelector;
+    stack(dspOrderSelectorControl, std::make_unique<StripImageLinearSelector>(
+                                       appState, styles, selector.parameterId, artwork(selector.strip),
+                                       selector.numFrames, false, true));
+    stack(analogEnabledSwitch, createSwitch(PanelLayout::analogEnabledSwitch));
+    stack(outputLevelKnob, createKnob(PanelLayout::outputLevelKnob));
     stack(deEsserMeter, std::make_unique<DESMeterViewer>(styles, *appState.deEsserReductionMonitor));
 }
 
-std::unique_ptr<StripImageRotary> MainPanel::createKnob(const char* parameterId, const char* strip,
-                                                        int numFrames)
+std::array<std::unique_ptr<StripImageRotary>*, std::size(PanelLayout::bandKnobs)> MainPanel::bandKnobs()
 {
-    return std::make_unique<StripImageRotary>(appState, styles, parameterId, artwork(strip), numFrames,
-                                              false);
+    return {&lowCutFrequencyKnob,
+            &lowCutSlopeKnob,
+            &bellFrequencyKnob,
+            &bellGainKnob,
+            &bellQKnob,
+            &highShelfFrequencyKnob,
+            &highShelfGainKnob,
+            &compressorThresholdKnob,
+            &compressorOutputGainKnob,
+            &deEsserLeftCrossoverKnob,
+            &deEsserRightCrossoverKnob,
+            &deEsserReductionKnob};
 }
 
-std::unique_ptr<StripImageSwitch> MainPanel::createSwitch(const char* parameterId, const char* strip)
+std::unique_ptr<StripImageRotary> MainPanel::createKnob(const PanelLayout::Control& knob)
 {
-    return std::make_unique<StripImageSwitch>(appState, styles, parameterId, artwork(strip), false, true);
+    return std::make_unique<StripImageRotary>(appState, styles, knob.parameterId, artwork(knob.strip),
+                                              knob.numFrames, false);
+}
+
+std::unique_ptr<StripImageSwitch> MainPanel::createSwitch(const PanelLayout::Control& button)
+{
+    return std::make_unique<StripImageSwitch>(appState, styles, button.parameterId, artwork(button.strip),
+                                              false, true);
 }
 
 void MainPanel::paint(juce::Graphics& g)
@@ -125,53 +129,44 @@ void MainPanel::paint(juce::Graphics& g)
     g.fillAll(styles.getColour(StylesStore::windowBackground));
 }
 
-void MainPanel::placeScaled(juce::Component* child, float x, float y, float width, float height)
+void MainPanel::placeScaled(juce::Component* child, const PanelLayout::Bounds& bounds)
 {
-    if (child == nullptr)
-        return;
+    if (child != nullptr)
+        child->setBounds(toPixels(bounds.x), toPixels(bounds.y), toPixels(bounds.width),
+                         toPixels(bounds.height));
+}
 
-    const auto toPixels = [this](float designValue) { return (int)std::lround(designValue * scale); };
-    child->setBounds(toPixels(x), toPixels(y), toPixels(width), toPixels(height));
+int MainPanel::toPixels(int designValue) const
+{
+    return (int)std::lround((float)designValue * scale);
 }
 
 void MainPanel::resized()
 {
-    if (background != nullptr)
-        background->setBounds(getLocalBounds());
+    background->setBounds(getLocalBounds());
 
-    if (infoButton != nullptr)
-    {
-        const auto& image = infoButton->getNormalImage();
-        const float buttonScale = infoButton->getScale();
-        infoButton->setBounds((int)std::lround(2449.0f * scale), (int)std::lround(50.0f * scale),
-                              (int)std::lround((float)image.getWidth() * buttonScale),
-                              (int)std::lround(buttonScale * (float)image.getHeight()));
-    }
+    const auto& image = infoButton->getNormalImage();
+    const float buttonScale = infoButton->getScale();
+    infoButton->setBounds(toPixels((float)PanelLayout::infoButton.x),
+                          toPixels((float)PanelLayout::infoButton.y),
+                          (int)std::lround((float)image.getWidth() * buttonScale),
+                          (int)std::lround(buttonScale * (float)image.getHeight()));
 
-    placeScaled(lowCutFrequencyKnob.get(), 860, 29, 60, 60);
-    placeScaled(lowCutSlopeKnob.get(), 760, 72, 60, 60);
-    placeScaled(bellFrequencyKnob.get(), 850, 170, 60, 60);
-    placeScaled(bellGainKnob.get(), 987, 111, 60, 60);
-    placeScaled(bellQKnob.get(), 987, 230, 60, 60);
-    placeScaled(highShelfFrequencyKnob.get(), 860, 312, 60, 60);
-    placeScaled(highShelfGainKnob.get(), 760, 269, 60, 60);
-    placeScaled(compressorThresholdKnob.get(), 1618, 31, 130, 130);
-    placeScaled(compressorOutputGainKnob.get(), 1790, 31, 130, 130);
-    placeScaled(deEsserLeftCrossoverKnob.get(), 1719, 215, 75, 75);
-    placeScaled(deEsserRightCrossoverKnob.get(), 1831, 215, 75, 75);
-    placeScaled(deEsserReductionKnob.get(), 1579, 244, 100, 100);
-    placeScaled(isolateDeEssedSwitch.get(), 1336, 329, 96, 37);
-    placeScaled(dspOrderSelectorControl.get(), 1991, 32, 60, 339);
-    placeScaled(analogEnabledSwitch.get(), 2180, 98, 95, 39);
-    placeScaled(outputLevelKnob.get(), 2168, 236, 115, 115);
-    placeScaled(inputLevelMeter.get(), 71, 51, 48, 298);
-    placeScaled(outputLevelMeter.get(), 2382, 54, 46, 293);
-    placeScaled(compressorMeter.get(), 1205, 113, 343, 43);
+    const auto knobs = bandKnobs();
+    for (size_t i = 0; i < knobs.size(); ++i)
+        placeScaled(knobs[i]->get(), PanelLayout::bandKnobs[i].bounds);
+    placeScaled(isolateDeEssedSwitch.get(), PanelLayout::isolateDeEssedSwitch.bounds);
+    placeScaled(dspOrderSelectorControl.get(), PanelLayout::dspOrderSelector.bounds);
+    placeScaled(analogEnabledSwitch.get(), PanelLayout::analogEnabledSwitch.bounds);
+    placeScaled(outputLevelKnob.get(), PanelLayout::outputLevelKnob.bounds);
+    placeScaled(inputLevelMeter.get(), PanelLayout::inputLevelMeter.bounds);
+    placeScaled(outputLevelMeter.get(), PanelLayout::outputLevelMeter.bounds);
+    placeScaled(compressorMeter.get(), PanelLayout::compressorMeter.bounds);
     for (auto* display : std::initializer_list<juce::Component*>{inputSpectrum.get(), outputSpectrum.get(),
                                                                  eqVisualizationPanel.get()})
-        placeScaled(display, 159, 61, 554, 276);
-    placeScaled(deEsserMeter.get(), 1234, 276, 300, 35);
-    placeScaled(deEsserRangeMeter.get(), 1720, 326, 190, 49);
+        placeScaled(display, PanelLayout::spectrum.bounds);
+    placeScaled(deEsserMeter.get(), PanelLayout::deEsserMeter);
+    placeScaled(deEsserRangeMeter.get(), PanelLayout::deEsserRangeMeter.bounds);
 }
 
 void MainPanel::timerCallback()

@@ -2,10 +2,12 @@
 
 #include "core/AppState.h"
 #include "editor/StyledComponent.h"
+#include "editor/panels/PanelLayout.h"
 #include "editor/viewers/VisualizerScale.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -73,12 +75,15 @@ private:
     VisualizerScale spectrumScale;
     double lastTimerMs = 0.0;
 
+    /** The members of the knobs in the layout's `bandKnobs`, in the same order. */
+    std::array<std::unique_ptr<StripImageRotary>*, std::size(PanelLayout::bandKnobs)> bandKnobs();
     void createDisplays();
     void createControls(std::function<void()> onInfoClicked);
     void initEqVisualizationPanel();
-    std::unique_ptr<StripImageRotary> createKnob(const char* parameterId, const char* strip, int numFrames);
-    std::unique_ptr<StripImageSwitch> createSwitch(const char* parameterId, const char* strip);
-    void placeScaled(juce::Component* child, float x, float y, float width, float height);
+    std::unique_ptr<StripImageRotary> createKnob(const PanelLayout::Control& knob);
+    std::unique_ptr<StripImageSwitch> createSwitch(const PanelLayout::Control& button);
+    void placeScaled(juce::Component* child, const PanelLayout::Bounds& bounds);
+    int toPixels(int designValue) const;
 
     /** Adds a child in front of all added before it, right after it is created. */
     template <typename ComponentType>

@@ -1,3 +1,5 @@
+#include "editor/panels/PanelLayout.h"
+
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -6,7 +8,7 @@
 
 namespace
 {
-struct ArtworkEntry
+struct OtherImage
 {
     const char* name;
     int width;
@@ -14,44 +16,30 @@ struct ArtworkEntry
     int frames;
 };
 
-// The embedded images as the editor reads them: size and number of frames side by side.
-const ArtworkEntry artworkTable[] = {
-    {"outputLevelKnobStrip", 11500, 115, 100},
-    {"infoButtonOver", 31, 30, 1},
-    {"infoButtonNormal", 31, 30, 1},
+// The embedded images that are not a control's film strip (those come from the panel's layout).
+const OtherImage otherImages[] = {
+    {"mainBackground", PanelLayout::canvas.width, PanelLayout::canvas.height, 1},
+    {"infoButtonNormal", PanelLayout::infoButton.width, PanelLayout::infoButton.height, 1},
+    {"infoButtonOver", PanelLayout::infoButton.width, PanelLayout::infoButton.height, 1},
     {"aboutLogo", 80, 94, 1},
     {"deEsserLedStrip", 212, 45, 4},
-    {"mainBackground", 2500, 400, 1},
-    {"analogEnabledSwitchStrip", 190, 39, 2},
-    {"highShelfGainKnobStrip", 6000, 60, 100},
-    {"highShelfFrequencyKnobStrip", 6000, 60, 100},
-    {"bellGainKnobStrip", 6000, 60, 100},
-    {"bellFrequencyKnobStrip", 6000, 60, 100},
-    {"bellQKnobStrip", 6000, 60, 100},
-    {"lowCutSlopeKnobStrip", 180, 60, 3},
-    {"lowCutFrequencyKnobStrip", 6000, 60, 100},
-    {"isolateDeEssedSwitchStrip", 192, 37, 2},
-    {"deEsserLeftCrossoverKnobStrip", 7500, 75, 100},
-    {"deEsserRightCrossoverKnobStrip", 7500, 75, 100},
-    {"deEsserReductionKnobStrip", 10000, 100, 100},
-    {"compressorOutputGainKnobStrip", 13000, 130, 100},
-    {"compressorThresholdKnobStrip", 13000, 130, 100},
-    {"dspOrderSelectorStrip", 360, 339, 6},
 };
 
-// Design bounds of everything the editor lays over the background; the background must be opaque there.
-const juce::Rectangle<int> controlBounds[] = {
-    {2449, 50, 31, 30},    {860, 29, 60, 60},    {760, 72, 60, 60},   {850, 170, 60, 60},
-    {987, 111, 60, 60},    {987, 230, 60, 60},   {860, 312, 60, 60},  {760, 269, 60, 60},
-    {1618, 31, 130, 130},  {1790, 31, 130, 130}, {1719, 215, 75, 75}, {1831, 215, 75, 75},
-    {1579, 244, 100, 100}, {1336, 329, 96, 37},  {1991, 32, 60, 339}, {2180, 98, 95, 39},
-    {2168, 236, 115, 115}, {1234, 276, 300, 35},
-};
+/** Every embedded image as name, size and number of frames: the controls' strips, then the others. */
+std::vector<OtherImage> allImages()
+{
+    std::vector<OtherImage> all;
+    for (const auto& control : PanelLayout::controls)
+        all.push_back({control.strip, control.numFrames * control.bounds.width, control.bounds.height,
+                       control.numFrames});
+    all.insert(all.end(), std::begin(otherImages), std::end(otherImages));
+    return all;
+}
 
-// Windows over the level meters, the compressor meter and the de-esser band display.
-const juce::Rectangle<int> clearWindows[] = {
-    {73, 53, 44, 293}, {2384, 55, 43, 290}, {1207, 114, 340, 40}, {1725, 330, 181, 43}};
-const juce::Rectangle<int> spectrumWindow{159, 61, 554, 276};
+juce::Rectangle<int> rectangle(const PanelLayout::Bounds& bounds)
+{
+    return {bounds.x, bounds.y, bounds.width, bounds.height};
+}
 
 // The windows fade over a few pixels inside their edges; the interior starts this far in.
 constexpr int windowEdge = 3;
@@ -139,15 +127,16 @@ juce::Image* BackgroundArtwork::background = nullptr;
 
 TEST(Artwork, EmbedsExactlyTheEditorsImages)
 {
-    EXPECT_EQ(BinaryData::namedResourceListSize, (int)std::size(artworkTable));
+    const auto all = allImages();
+    EXPECT_EQ(BinaryData::namedResourceListSize, (int)all.size());
 
-    for (const auto& entry : artworkTable)
+    for (const auto& entry : all)
         EXPECT_NE(resourceFor(entry.name).data, nullptr) << entry.name;
 }
 
 TEST(Artwork, EveryImageDecodesWithItsSizeAndWholeFrames)
 {
-    for (const auto& entry : artworkTable)
+    for (const auto& entry : allImages())
     {
         const auto image = imageFor(entry.name);
         ASSERT_TRUE(image.isValid()) << entry.name;
@@ -161,7 +150,7 @@ TEST(Artwork, EveryImageIsEightBitRgbaWithoutInterlace)
 {
     const juce::uint8 signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-    for (const auto& entry : artworkTable)
+    for (const auto& entry : allImages())
     {
         const auto resource = resourceFor(entry.name);
         ASSERT_GT(resource.size, 33) << entry.name;
@@ -177,9 +166,10 @@ TEST(Artwork, EveryImageIsEightBitRgbaWithoutInterlace)
 
 TEST_F(BackgroundArtwork, IsClearInsideTheMeterWindows)
 {
-    for (const auto& window : clearWindows)
+    for (const auto& display : {PanelLayout::inputLevelMeter, PanelLayout::outputLevelMeter,
+                                PanelLayout::compressorMeter, PanelLayout::deEsserRangeMeter})
     {
-        const auto inner = window.reduced(windowEdge);
+        const auto inner = rectangle(display.window).reduced(windowEdge);
         for (int y = inner.getY(); y < inner.getBottom(); ++y)
             for (int x = inner.getX(); x < inner.getRight(); ++x)
                 ASSERT_EQ(alphaAt(x, y), 0) << "at " << x << ", " << y;
@@ -188,7 +178,7 @@ TEST_F(BackgroundArtwork, IsClearInsideTheMeterWindows)
 
 TEST_F(BackgroundArtwork, IsDarkGlassOverTheSpectrum)
 {
-    const auto inner = spectrumWindow.reduced(windowEdge);
+    const auto inner = rectangle(PanelLayout::spectrum.window).reduced(windowEdge);
     for (int y = inner.getY(); y < inner.getBottom(); ++y)
         for (int x = inner.getX(); x < inner.getRight(); ++x)
         {
@@ -203,7 +193,12 @@ TEST_F(BackgroundArtwork, IsDarkGlassOverTheSpectrum)
 
 TEST_F(BackgroundArtwork, IsOpaqueBehindEveryControl)
 {
-    for (const auto& control : controlBounds)
+    std::vector<juce::Rectangle<int>> overlays{rectangle(PanelLayout::infoButton),
+                                               rectangle(PanelLayout::deEsserMeter)};
+    for (const auto& control : PanelLayout::controls)
+        overlays.push_back(rectangle(control.bounds));
+
+    for (const auto& control : overlays)
         for (int y = control.getY(); y < control.getBottom(); ++y)
             for (int x = control.getX(); x < control.getRight(); ++x)
                 ASSERT_EQ(alphaAt(x, y), 255) << "control " << control.toString() << " at " << x << ", " << y;
@@ -211,8 +206,9 @@ TEST_F(BackgroundArtwork, IsOpaqueBehindEveryControl)
 
 TEST_F(BackgroundArtwork, IsOpaqueEverywhereOutsideTheWindows)
 {
-    std::vector<juce::Rectangle<int>> windows(std::begin(clearWindows), std::end(clearWindows));
-    windows.push_back(spectrumWindow);
+    std::vector<juce::Rectangle<int>> windows;
+    for (const auto& display : PanelLayout::displays)
+        windows.push_back(rectangle(display.window));
 
     for (int y = 0; y < background->getHeight(); ++y)
         for (int x = 0; x < background->getWidth(); ++x)
@@ -226,36 +222,37 @@ TEST_F(BackgroundArtwork, IsOpaqueEverywhereOutsideTheWindows)
 
 TEST(Artwork, KnobsTurnSmoothlyFromFirstToLastFrame)
 {
-    for (const auto& entry : artworkTable)
+    constexpr int frames = PanelLayout::knobFrames;
+    for (const auto& knob : PanelLayout::controls)
     {
-        if (entry.frames != 100)
+        if (knob.numFrames != frames)
             continue;
 
-        const auto strip = imageFor(entry.name);
-        const auto first = frameOf(strip, 100, 0);
-        const auto last = frameOf(strip, 100, 99);
+        const auto strip = imageFor(knob.strip);
+        const auto first = frameOf(strip, frames, 0);
+        const auto last = frameOf(strip, frames, frames - 1);
         const auto travel = difference(first, last);
         // The pointer and the value arc move between the ends: a visible share of the frame changes.
-        EXPECT_GT(travel, 0.01) << entry.name;
+        EXPECT_GT(travel, 0.01) << knob.strip;
 
         // Turning clockwise brings the pointer and the lit arc to the right half.
         const auto rightHalf = first.getBounds().withTrimmedLeft(first.getWidth() / 2);
-        EXPECT_GT(light(last, rightHalf), light(first, rightHalf)) << entry.name;
+        EXPECT_GT(light(last, rightHalf), light(first, rightHalf)) << knob.strip;
 
-        for (int frame = 1; frame < 100; ++frame)
+        for (int frame = 1; frame < frames; ++frame)
         {
-            const auto step = difference(frameOf(strip, 100, frame - 1), frameOf(strip, 100, frame));
+            const auto step = difference(frameOf(strip, frames, frame - 1), frameOf(strip, frames, frame));
             // One step of 99 is a small part of the whole turn (under a tenth of it as drawn); a frame out of
             // order or missing shows as a jump of several steps, a repeated frame as no change.
-            EXPECT_GT(step, 0.0) << entry.name << " frame " << frame;
-            EXPECT_LT(step, travel * 0.15) << entry.name << " frame " << frame;
+            EXPECT_GT(step, 0.0) << knob.strip << " frame " << frame;
+            EXPECT_LT(step, travel * 0.15) << knob.strip << " frame " << frame;
         }
     }
 }
 
 TEST(Artwork, SlopeKnobPointsLeftUpAndRightForItsThreeSteps)
 {
-    const auto strip = imageFor("lowCutSlopeKnobStrip");
+    const auto strip = imageFor(PanelLayout::lowCutSlopeKnob.strip);
     const auto steepLeft = frameOf(strip, 3, 0);
     const auto middle = frameOf(strip, 3, 1);
     const auto steepRight = frameOf(strip, 3, 2);
@@ -272,7 +269,7 @@ TEST(Artwork, SlopeKnobPointsLeftUpAndRightForItsThreeSteps)
 
 TEST(Artwork, SwitchesShowTheLitStateInTheLeftHalf)
 {
-    for (const auto* name : {"analogEnabledSwitchStrip", "isolateDeEssedSwitchStrip"})
+    for (const auto* name : {PanelLayout::analogEnabledSwitch.strip, PanelLayout::isolateDeEssedSwitch.strip})
     {
         const auto strip = imageFor(name);
         const auto on = frameOf(strip, 2, 0);
@@ -295,8 +292,8 @@ TEST(Artwork, LedFramesGoFromOffToFullyLit)
 
 TEST(Artwork, OrderSelectorLightsOnePositionPerFrameFromTheTop)
 {
-    const auto strip = imageFor("dspOrderSelectorStrip");
-    constexpr int positions = 6;
+    const auto strip = imageFor(PanelLayout::dspOrderSelector.strip);
+    constexpr int positions = PanelLayout::dspOrderSelector.numFrames;
 
     for (int frame = 0; frame < positions; ++frame)
     {

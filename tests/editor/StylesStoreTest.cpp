@@ -73,24 +73,3 @@ TEST(StylesStoreTest, FillingZeroesWhatTheTablesLeaveOut)
     EXPECT_EQ(store.getNumber(StylesStore::uiScale), 2.0f);
     EXPECT_EQ(store.getNumber(StylesStore::editorWidth), 0.0f);
 }
-
-TEST(StylesStoreTest, DesignUnitsBecomePixelsRoundedHalfAwayFromZero)
-{
-    const auto store = filledStore();
-
-    struct Case
-    {
-        juce::Rectangle<float> design;
-        juce::Rectangle<int> pixels;
-    };
-
-    // Round-half-to-even (juce::roundToInt) would give 858, 106, 36 and 0 in the second row.
-    const Case cases[] = {
-        {{1719, 215, 75, 75}, {860, 108, 38, 38}},
-        {{1717, 213, 73, 1}, {859, 107, 37, 1}},
-        {{-3, 0, 2500, 400}, {-2, 0, 1250, 200}},
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ(store.toPixels(c.design), c.pixels) << c.design.toString();
-}

@@ -5,20 +5,25 @@ namespace ArtworkLayout
 {
 namespace
 {
-KnobLook look(int size, juce::Colour accent, bool bipolar = false)
+/** A knob of the layout with its look: a frame the knob's size, its value arc from the left end or the top.
+ */
+KnobSpec knob(const PanelLayout::Control& control, juce::Colour accent, bool bipolar, const char* name,
+              const juce::StringArray& scaleTexts, juce::Point<float> nameOffset)
 {
-    KnobLook result;
-    result.size = size;
-    result.accent = accent;
-    result.bipolar = bipolar;
-    return result;
+    KnobLook look;
+    look.size = control.bounds.width;
+    look.accent = accent;
+    look.bipolar = bipolar;
+    return {control.strip, rectangle(control.bounds), control.numFrames, look, name, scaleTexts, nameOffset};
 }
 
-KnobLook steppedLook(int size, juce::Colour accent)
+/** A knob that switches between a few steps: a shorter sweep and only its pointer. */
+KnobSpec steppedKnob(const PanelLayout::Control& control, juce::Colour accent, const char* name,
+                     const juce::StringArray& scaleTexts, juce::Point<float> nameOffset)
 {
-    auto result = look(size, accent);
-    result.sweepDegrees = 90.0f;
-    result.showsValueArc = false;
+    auto result = knob(control, accent, false, name, scaleTexts, nameOffset);
+    result.look.sweepDegrees = 90.0f;
+    result.look.showsValueArc = false;
     return result;
 }
 
@@ -28,121 +33,45 @@ const juce::Point<float> below60{0.0f, 47.0f};
 const std::vector<KnobSpec>& knobs()
 {
     using namespace ArtworkStyle;
+    using namespace PanelLayout;
     static const std::vector<KnobSpec> all{
-        {"outputLevelKnobStrip",
-         {2168, 236, 115, 115},
-         100,
-         look(115, outputAccent, true),
-         "LEVEL",
-         {"-6", "0", "+6"},
-         {0.0f, 72.0f}},
-        {"highShelfGainKnobStrip",
-         {760, 269, 60, 60},
-         100,
-         look(60, eqAccent, true),
-         "GAIN",
-         {"-6", "+6"},
-         below60},
-        {"highShelfFrequencyKnobStrip",
-         {860, 312, 60, 60},
-         100,
-         look(60, eqAccent),
-         "FREQ",
-         {"5k", "20k"},
-         {62.0f, 12.0f}},
-        {"bellGainKnobStrip",
-         {987, 111, 60, 60},
-         100,
-         look(60, eqAccent, true),
-         "GAIN",
-         {"-6", "+6"},
-         below60},
-        {"bellFrequencyKnobStrip",
-         {850, 170, 60, 60},
-         100,
-         look(60, eqAccent),
-         "FREQ",
-         {"150", "5k"},
-         below60},
-        {"bellQKnobStrip", {987, 230, 60, 60}, 100, look(60, eqAccent), "Q", {"0.1", "3"}, below60},
-        {"lowCutSlopeKnobStrip",
-         {760, 72, 60, 60},
-         3,
-         steppedLook(60, eqAccent),
-         "SLOPE",
-         {"12", "24", "48"},
-         below60},
-        {"lowCutFrequencyKnobStrip",
-         {860, 29, 60, 60},
-         100,
-         look(60, eqAccent),
-         "FREQ",
-         {"20", "250"},
-         below60},
-        {"deEsserLeftCrossoverKnobStrip",
-         {1719, 215, 75, 75},
-         100,
-         look(75, deEsserAccent),
-         "LOW",
-         {"5k", "9k"},
-         {0.0f, 55.0f}},
-        {"deEsserRightCrossoverKnobStrip",
-         {1831, 215, 75, 75},
-         100,
-         look(75, deEsserAccent),
-         "HIGH",
-         {"9k", "16k"},
-         {0.0f, 55.0f}},
-        {"deEsserReductionKnobStrip",
-         {1579, 244, 100, 100},
-         100,
-         look(100, deEsserAccent),
-         "REDUCTION",
-         {"MIN", "MAX"},
-         {0.0f, 66.0f}},
-        {"compressorOutputGainKnobStrip",
-         {1790, 31, 130, 130},
-         100,
-         look(130, compressorAccent, true),
-         "GAIN",
-         {"-20", "0", "+20"},
-         {0.0f, 80.0f}},
-        {"compressorThresholdKnobStrip",
-         {1618, 31, 130, 130},
-         100,
-         look(130, compressorAccent),
-         "THRESHOLD",
-         {"-40", "0"},
-         {0.0f, 80.0f}},
+        knob(outputLevelKnob, outputAccent, true, "LEVEL", {"-6", "0", "+6"}, {0.0f, 72.0f}),
+        knob(highShelfGainKnob, eqAccent, true, "GAIN", {"-6", "+6"}, below60),
+        knob(highShelfFrequencyKnob, eqAccent, false, "FREQ", {"5k", "20k"}, {62.0f, 12.0f}),
+        knob(bellGainKnob, eqAccent, true, "GAIN", {"-6", "+6"}, below60),
+        knob(bellFrequencyKnob, eqAccent, false, "FREQ", {"150", "5k"}, below60),
+        knob(bellQKnob, eqAccent, false, "Q", {"0.1", "3"}, below60),
+        steppedKnob(lowCutSlopeKnob, eqAccent, "SLOPE", {"12", "24", "48"}, below60),
+        knob(lowCutFrequencyKnob, eqAccent, false, "FREQ", {"20", "250"}, below60),
+        knob(deEsserLeftCrossoverKnob, deEsserAccent, false, "LOW", {"5k", "9k"}, {0.0f, 55.0f}),
+        knob(deEsserRightCrossoverKnob, deEsserAccent, false, "HIGH", {"9k", "16k"}, {0.0f, 55.0f}),
+        knob(deEsserReductionKnob, deEsserAccent, false, "REDUCTION", {"MIN", "MAX"}, {0.0f, 66.0f}),
+        knob(compressorOutputGainKnob, compressorAccent, true, "GAIN", {"-20", "0", "+20"}, {0.0f, 80.0f}),
+        knob(compressorThresholdKnob, compressorAccent, false, "THRESHOLD", {"-40", "0"}, {0.0f, 80.0f}),
     };
     return all;
 }
 
-juce::Point<float> knobCentre(const juce::String& stripName)
+const std::vector<std::pair<PanelLayout::Control, PanelLayout::Control>>& knobLinks()
 {
-    for (const auto& knob : knobs())
-        if (knob.stripName == stripName)
-            return knob.bounds.toFloat().getCentre();
-    jassertfalse;
-    return {};
-}
-
-const std::vector<std::pair<juce::String, juce::String>>& knobLinks()
-{
-    static const std::vector<std::pair<juce::String, juce::String>> all{
-        {"lowCutSlopeKnobStrip", "lowCutFrequencyKnobStrip"},
-        {"bellFrequencyKnobStrip", "bellGainKnobStrip"},
-        {"bellFrequencyKnobStrip", "bellQKnobStrip"},
-        {"highShelfGainKnobStrip", "highShelfFrequencyKnobStrip"},
+    using namespace PanelLayout;
+    static const std::vector<std::pair<Control, Control>> all{
+        {lowCutSlopeKnob, lowCutFrequencyKnob},
+        {bellFrequencyKnob, bellGainKnob},
+        {bellFrequencyKnob, bellQKnob},
+        {highShelfGainKnob, highShelfFrequencyKnob},
     };
     return all;
 }
 
 const std::vector<SwitchSpec>& switches()
 {
+    const auto spec = [](const PanelLayout::Control& control, const char* text, juce::Colour accent) {
+        return SwitchSpec{control.strip, rectangle(control.bounds), text, accent};
+    };
     static const std::vector<SwitchSpec> all{
-        {"analogEnabledSwitchStrip", {2180, 98, 95, 39}, "ANALOG", ArtworkStyle::analogAccent},
-        {"isolateDeEssedSwitchStrip", {1336, 329, 96, 37}, "ISOLATE", ArtworkStyle::deEsserAccent},
+        spec(PanelLayout::analogEnabledSwitch, "ANALOG", ArtworkStyle::analogAccent),
+        spec(PanelLayout::isolateDeEssedSwitch, "ISOLATE", ArtworkStyle::deEsserAccent),
     };
     return all;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "KnobPainter.h"
+#include "editor/panels/PanelLayout.h"
 #include <vector>
 
-/** Where everything sits on the 2500 x 400 design canvas, and what each knob's strip and legend show. */
+/** The panel's layout as the artwork needs it, and what each knob's strip and legend show. */
 namespace ArtworkLayout
 {
 struct KnobSpec
@@ -28,34 +29,49 @@ struct SwitchSpec
 /** The thirteen knobs, in the order their strips are written. */
 const std::vector<KnobSpec>& knobs();
 
-/** The centre of a knob on the canvas, found by its strip name. */
-juce::Point<float> knobCentre(const juce::String& stripName);
-
-/** Pairs of knobs (by strip name) that work on the same filter band and are linked on the panel. */
-const std::vector<std::pair<juce::String, juce::String>>& knobLinks();
+/** Pairs of knobs that work on the same filter band and are linked on the panel. */
+const std::vector<std::pair<PanelLayout::Control, PanelLayout::Control>>& knobLinks();
 
 /** The two on/off switches. */
 const std::vector<SwitchSpec>& switches();
 
-inline const juce::Rectangle<int> canvas{0, 0, 2500, 400};
+/** A rectangle of the layout table. */
+inline juce::Rectangle<int> rectangle(const PanelLayout::Bounds& bounds)
+{
+    return {bounds.x, bounds.y, bounds.width, bounds.height};
+}
 
-inline const juce::Rectangle<int> orderSelector{1991, 32, 60, 339};
-inline const juce::Rectangle<int> ledMeter{1234, 276, 300, 35};
-inline const juce::Rectangle<int> infoButton{2449, 50, 31, 30};
+/** A display's rectangle where the editor places it: each design value rounded to whole pixels and back. */
+inline juce::Rectangle<int> asPlaced(const PanelLayout::Display& display)
+{
+    const auto placed = [](int designValue)
+    {
+        constexpr auto scale = PanelLayout::builtInScale;
+        return (int)((float)std::lround((float)designValue * scale) / scale);
+    };
+    const auto& b = display.bounds;
+    return {placed(b.x), placed(b.y), placed(b.width), placed(b.height)};
+}
 
-// The displays beneath the panel, as the editor places them (design bounds after pixel rounding).
-inline const juce::Rectangle<int> inputMeter{72, 52, 48, 298};
-inline const juce::Rectangle<int> outputMeter{2382, 54, 46, 294};
-inline const juce::Rectangle<int> compressorMeter{1206, 114, 344, 44};
-inline const juce::Rectangle<int> bandDisplay{1720, 326, 190, 50};
-inline const juce::Rectangle<int> spectrum{159, 61, 554, 276};
+inline const auto canvas = rectangle(PanelLayout::canvas);
+
+inline const auto orderSelector = rectangle(PanelLayout::dspOrderSelector.bounds);
+inline const auto ledMeter = rectangle(PanelLayout::deEsserMeter);
+inline const auto infoButton = rectangle(PanelLayout::infoButton);
+
+// The displays beneath the panel.
+inline const auto inputMeter = asPlaced(PanelLayout::inputLevelMeter);
+inline const auto outputMeter = asPlaced(PanelLayout::outputLevelMeter);
+inline const auto compressorMeter = asPlaced(PanelLayout::compressorMeter);
+inline const auto bandDisplay = asPlaced(PanelLayout::deEsserRangeMeter);
+inline const auto spectrum = asPlaced(PanelLayout::spectrum);
 
 // The windows through which the displays show.
-inline const juce::Rectangle<int> inputMeterWindow{73, 53, 44, 293};
-inline const juce::Rectangle<int> outputMeterWindow{2384, 55, 43, 290};
-inline const juce::Rectangle<int> compressorMeterWindow{1207, 114, 340, 40};
-inline const juce::Rectangle<int> bandWindow{1725, 330, 181, 43};
-inline const juce::Rectangle<int> spectrumWindow{159, 61, 554, 276};
+inline const auto inputMeterWindow = rectangle(PanelLayout::inputLevelMeter.window);
+inline const auto outputMeterWindow = rectangle(PanelLayout::outputLevelMeter.window);
+inline const auto compressorMeterWindow = rectangle(PanelLayout::compressorMeter.window);
+inline const auto bandWindow = rectangle(PanelLayout::deEsserRangeMeter.window);
+inline const auto spectrumWindow = rectangle(PanelLayout::spectrum.window);
 
 /** The processing orders by choice index, as the host lists them. */
 inline const juce::StringArray orderTexts{"Comp > EQ > De-esser", "Comp > De-esser > EQ",

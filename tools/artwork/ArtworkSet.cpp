@@ -57,7 +57,8 @@ void ArtworkSet::addOrderSelector()
     // Frame f shows choice 5 - f lit: the selector reads its frames from the top position down.
     const OrderSelectorPainter painter(fonts);
     const auto bounds = ArtworkLayout::orderSelector;
-    all["dspOrderSelectorStrip"] = FilmStrip::render(
+    const auto orderFrames = PanelLayout::dspOrderSelector.numFrames;
+    all[PanelLayout::dspOrderSelector.strip] = FilmStrip::render(
         orderFrames, bounds.getWidth(), bounds.getHeight(),
         [&](juce::Graphics& g, int frame)
         { painter.paint(g, bounds.getWidth(), bounds.getHeight(), orderFrames - 1 - frame); });

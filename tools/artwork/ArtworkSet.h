@@ -16,9 +16,7 @@ public:
     /** One image by name; a null image if there is none of that name. */
     juce::Image get(const juce::String& name) const;
 
-    static constexpr int knobFrames = 100;
     static constexpr int ledFrames = 4;
-    static constexpr int orderFrames = 6;
 
 private:
     void addKnobs();

@@ -166,7 +166,8 @@ void PreviewRenderer::paintControls(juce::Graphics& g) const
     const auto& switches = ArtworkLayout::switches();
     drawFrame(g, switches[0].stripName, 2, 0, switches[0].bounds.toFloat());
     drawFrame(g, switches[1].stripName, 2, 1, switches[1].bounds.toFloat());
-    drawFrame(g, "dspOrderSelectorStrip", ArtworkSet::orderFrames, 0, ArtworkLayout::orderSelector.toFloat());
+    const auto& selector = PanelLayout::dspOrderSelector;
+    drawFrame(g, selector.strip, selector.numFrames, 0, ArtworkLayout::orderSelector.toFloat());
     paintLeds(g, 0.55f);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/components/StripImageRotary.h"
 #include "editor/components/StripImageSwitch.h"
 #include "editor/panels/InfoButton.h"
+#include "editor/panels/PanelLayout.h"
 #include "editor/viewers/DESMeterViewer.h"
 #include "editor/viewers/EqVisualizationPanel.h"
 #include "editor/viewers/FreqRangeMeter.h"
@@ -30,58 +31,107 @@ protected:
 
     juce::Component& child(int index) { return *panel->getChildComponent(index); }
 
+    static constexpr int firstControl = 9;
+
     TestAppState fixture;
     StylesStore styles;
     int infoClicks = 0;
     std::unique_ptr<MainPanel> panel;
 };
 
-struct ExpectedChild
+/** A design rectangle as the panel's pixels show it at the built-in scale, before any rounding. */
+juce::Rectangle<float> scaled(const PanelLayout::Bounds& bounds)
 {
-    const std::type_info& type;
-    juce::Rectangle<int> bounds;
-};
+    return juce::Rectangle<float>((float)bounds.x, (float)bounds.y, (float)bounds.width,
+                                  (float)bounds.height) *
+           PanelLayout::builtInScale;
+}
+
+/** A design rectangle in the panel's pixels: each value scaled and rounded on its own, halves away from zero.
+ */
+juce::Rectangle<int> pixels(const PanelLayout::Bounds& bounds)
+{
+    const auto round = [](int value) { return (int)std::lround((double)value * PanelLayout::builtInScale); };
+    return {round(bounds.x), round(bounds.y), round(bounds.width), round(bounds.height)};
+}
 } // namespace
 
-TEST_F(MainPanelTest, StacksAndPlacesEveryChild)
+TEST_F(MainPanelTest, StacksEveryChildFromTheDisplaysUpToTheLedMeter)
 {
-    using R = juce::Rectangle<int>;
-    const ExpectedChild expected[] = {
-        {typeid(LevelMeterViewer), R(36, 26, 24, 149)},          // input level
-        {typeid(LevelMeterViewer), R(1191, 27, 23, 147)},        // output level
-        {typeid(OptoMeterViewer), R(603, 57, 172, 22)},          // compressor
-        {typeid(SpectrumVisualizer), R(80, 31, 277, 138)},       // input spectrum
-        {typeid(SpectrumVisualizer), R(80, 31, 277, 138)},       // output spectrum
-        {typeid(EqVisualizationPanel), R(80, 31, 277, 138)},     // equaliser curve
-        {typeid(FreqRangeMeter), R(860, 163, 95, 25)},           // de-esser band
-        {typeid(ExtendedImageComponent), R(0, 0, 1250, 200)},    // background
-        {typeid(InfoButton), R(1225, 25, 16, 15)},               // info
-        {typeid(StripImageRotary), R(430, 15, 30, 30)},          // low cut frequency
-        {typeid(StripImageRotary), R(380, 36, 30, 30)},          // low cut slope
-        {typeid(StripImageRotary), R(425, 85, 30, 30)},          // bell frequency
-        {typeid(StripImageRotary), R(494, 56, 30, 30)},          // bell gain
-        {typeid(StripImageRotary), R(494, 115, 30, 30)},         // bell Q
-        {typeid(StripImageRotary), R(430, 156, 30, 30)},         // shelf frequency
-        {typeid(StripImageRotary), R(380, 135, 30, 30)},         // shelf gain
-        {typeid(StripImageRotary), R(809, 16, 65, 65)},          // threshold
-        {typeid(StripImageRotary), R(895, 16, 65, 65)},          // compressor output gain
-        {typeid(StripImageRotary), R(860, 108, 38, 38)},         // left crossover
-        {typeid(StripImageRotary), R(916, 108, 38, 38)},         // right crossover
-        {typeid(StripImageRotary), R(790, 122, 50, 50)},         // reduction
-        {typeid(StripImageSwitch), R(668, 165, 48, 19)},         // isolate
-        {typeid(StripImageLinearSelector), R(996, 16, 30, 170)}, // order
-        {typeid(StripImageSwitch), R(1090, 49, 48, 20)},         // analog
-        {typeid(StripImageRotary), R(1084, 118, 58, 58)},        // output level
-        {typeid(DESMeterViewer), R(617, 138, 150, 18)},          // de-esser activity
+    const std::type_info* expected[] = {
+        &typeid(LevelMeterViewer),   &typeid(LevelMeterViewer),         &typeid(OptoMeterViewer),
+        &typeid(SpectrumVisualizer), &typeid(SpectrumVisualizer),       &typeid(EqVisualizationPanel),
+        &typeid(FreqRangeMeter),     &typeid(ExtendedImageComponent),   &typeid(InfoButton),
+        &typeid(StripImageRotary),   &typeid(StripImageRotary),         &typeid(StripImageRotary),
+        &typeid(StripImageRotary),   &typeid(StripImageRotary),         &typeid(StripImageRotary),
+        &typeid(StripImageRotary),   &typeid(StripImageRotary),         &typeid(StripImageRotary),
+        &typeid(StripImageRotary),   &typeid(StripImageRotary),         &typeid(StripImageRotary),
+        &typeid(StripImageSwitch),   &typeid(StripImageLinearSelector), &typeid(StripImageSwitch),
+        &typeid(StripImageRotary),   &typeid(DESMeterViewer),
     };
 
     ASSERT_EQ(panel->getNumChildComponents(), (int)std::size(expected));
     for (int i = 0; i < panel->getNumChildComponents(); ++i)
     {
-        SCOPED_TRACE(testing::Message() << "child " << i);
-        EXPECT_EQ(typeid(child(i)), expected[i].type);
-        EXPECT_EQ(child(i).getBounds(), expected[i].bounds);
-        EXPECT_TRUE(child(i).isVisible());
+        EXPECT_EQ(typeid(child(i)), *expected[i]) << "child " << i;
+        EXPECT_TRUE(child(i).isVisible()) << "child " << i;
+    }
+    EXPECT_EQ(child(7).getBounds(), panel->getLocalBounds()) << "the background covers the panel";
+}
+
+TEST_F(MainPanelTest, RoundsEachDesignValueOnItsOwnWithHalvesAwayFromZero)
+{
+    // The left crossover knob (1719, 215, 75, 75): its right edge lands one pixel beyond half the design
+    // edge.
+    EXPECT_EQ(child(firstControl + 9).getBounds(), juce::Rectangle<int>(860, 108, 38, 38));
+    // The info button takes its 31 x 30 image's size at the button's own scale.
+    EXPECT_EQ(child(8).getBounds(), juce::Rectangle<int>(1225, 25, 16, 15));
+}
+
+TEST_F(MainPanelTest, EveryControlDrivesItsParameterWhereThePointerFindsIt)
+{
+    panel->setVisible(true);
+    for (const auto& control : PanelLayout::controls)
+    {
+        SCOPED_TRACE(control.parameterId);
+        auto* hit = panel->getComponentAt(scaled(control.bounds).getCentre().roundToInt());
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->getParentComponent()->getBounds(), pixels(control.bounds))
+            << "the control sits at its place in the layout";
+
+        // Both ends of the range, so a control bound to another parameter cannot match by chance.
+        auto* parameter = fixture.state.parameters.getParameter(control.parameterId);
+        for (const float end : {1.0f, 0.0f})
+        {
+            parameter->setValueNotifyingHost(end);
+            if (auto* slider = dynamic_cast<juce::Slider*>(hit))
+                EXPECT_NEAR(slider->getValue(), end > 0.5f ? slider->getMaximum() : slider->getMinimum(),
+                            1e-6 * (slider->getMaximum() - slider->getMinimum()));
+            else if (auto* button = dynamic_cast<juce::Button*>(hit))
+                EXPECT_EQ(button->getToggleState(), end > 0.5f);
+            else
+                ADD_FAILURE() << "the pointer finds no slider or button";
+        }
+    }
+}
+
+TEST_F(MainPanelTest, EveryDisplayFillsTheBackgroundsWindowOverIt)
+{
+    const std::pair<int, PanelLayout::Display> displays[] = {
+        {0, PanelLayout::inputLevelMeter},   {1, PanelLayout::outputLevelMeter},
+        {2, PanelLayout::compressorMeter},   {3, PanelLayout::spectrum},
+        {4, PanelLayout::spectrum},          {5, PanelLayout::spectrum},
+        {6, PanelLayout::deEsserRangeMeter},
+    };
+
+    // The windows fade in over their outermost design units; what shows through must cover the rest.
+    constexpr int fadingEdge = 3;
+    for (const auto& [index, display] : displays)
+    {
+        const auto window = scaled(display.window).reduced(fadingEdge * PanelLayout::builtInScale);
+        EXPECT_TRUE(child(index).getBounds().toFloat().contains(window))
+            << "child " << index << " at " << child(index).getBounds().toString() << ", window "
+            << window.toString();
     }
 }
 
