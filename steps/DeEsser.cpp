@@ -1,5 +1,7 @@
 #include "steps/DeEsser.h"
 
+#include "steps/GainRamp.h"
+
 #include <cmath>
 
 namespace
@@ -65,16 +67,6 @@ void DeEsser::applyRamp(juce::AudioBuffer<float>& buffer, float startGain, float
     if (buffer.getNumChannels() < 1 || numSamples <= 0 || buffer.hasBeenCleared())
         return;
 
-    const float step = (endGain - startGain) / (float)numSamples;
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        auto* samples = buffer.getWritePointer(channel);
-        float gain = startGain;
-        for (int i = 0; i < numSamples; ++i)
-        {
-            samples[i] *= gain;
-            gain += step;
-        }
-    }
+    GainRamp::apply(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, startGain,
+                    (endGain - startGain) / (float)numSamples);
 }

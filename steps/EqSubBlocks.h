@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
-/** What the equaliser steps share in cutting a block into sub-blocks and filtering them. */
+/**
+    What the equaliser steps share in cutting a block into sub-blocks and filtering them; the
+    compressor cuts its blocks into the same sub-blocks.
+*/
 namespace EqSubBlocks
 {
 /** The sub-block length: smoothing advances and coefficients follow once per sub-block. */

@@ -2,6 +2,7 @@
 
 #include "core/AudioUtils.h"
 #include "core/ParameterIds.h"
+#include "steps/GainRamp.h"
 
 GainStep::GainStep(AppState& state)
     : outputLevelValue(state.parameters, ParameterIds::outputLevel)
@@ -9,23 +10,6 @@ GainStep::GainStep(AppState& state)
 }
 
 GainStep::~GainStep() = default;
-
-void GainStep::applyRamp(float* samples, int numSamples, float startGain, float increment)
-{
-    if (increment == 0.0f) // a steady gain: the same products as the ramp below, vectorised
-    {
-        if (startGain != 1.0f)
-            juce::FloatVectorOperations::multiply(samples, startGain, numSamples);
-        return;
-    }
-
-    float runningGain = startGain;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        samples[i] *= runningGain;
-        runningGain += increment;
-    }
-}
 
 void GainStep::process(juce::AudioBuffer<float>& buffer)
 {
@@ -36,9 +20,8 @@ void GainStep::process(juce::AudioBuffer<float>& buffer)
     if (buffer.getNumChannels() > 0 && numSamples > 0 && !buffer.hasBeenCleared())
     {
         const float increment = (targetGain - previousGain) / (float)numSamples;
-
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            applyRamp(buffer.getWritePointer(channel), numSamples, previousGain, increment);
+        GainRamp::apply(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, previousGain,
+                        increment);
     }
 
     previousGain = targetGain;

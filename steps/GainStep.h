@@ -22,7 +22,4 @@ public:
 private:
     RawParameter outputLevelValue;
     float previousGain = 0.0f;
-
-    /** Multiplies by startGain, adding the increment to the gain after each sample. */
-    static void applyRamp(float* samples, int numSamples, float startGain, float increment);
 };

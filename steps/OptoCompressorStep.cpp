@@ -1,6 +1,7 @@
 #include "steps/OptoCompressorStep.h"
 
 #include "core/ParameterIds.h"
+#include "steps/GainRamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,19 +15,6 @@ constexpr float releaseMs = 60.0f;
 float ballisticsCoefficient(double sampleRate, float timeMs)
 {
     return (float)std::exp(-2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate / (double)timeMs);
-}
-
-/** Multiplies by a factor moving linearly from `from` toward `to` over the samples. */
-void applyGainRamp(float* samples, int length, float from, float to)
-{
-    const float step = (to - from) / (float)length;
-    float factor = from;
-
-    for (int i = 0; i < length; ++i)
-    {
-        samples[i] *= factor;
-        factor += step;
-    }
 }
 } // namespace
 
@@ -74,11 +62,10 @@ void OptoCompressorStep::process(juce::AudioBuffer<float>& buffer)
         return;
 
     const int numChannels = std::min(buffer.getNumChannels(), (int)inputPeaks.size());
-    const int numSamples = buffer.getNumSamples();
     limit(buffer, numChannels);
 
-    for (int start = 0; start < numSamples; start += subBlockSize)
-        processSubBlock(buffer, numChannels, start, std::min(subBlockSize, numSamples - start));
+    EqSubBlocks::forEach(buffer.getNumSamples(),
+                         [&](int start, int length) { processSubBlock(buffer, numChannels, start, length); });
 }
 
 void OptoCompressorStep::limit(juce::AudioBuffer<float>& buffer, int numChannels) const
@@ -120,10 +107,7 @@ void OptoCompressorStep::processSubBlock(juce::AudioBuffer<float>& buffer, int n
             if (inputPeak > 0.0f && outputPeak / inputPeak < reduction)
                 reduction = outputPeak / inputPeak;
 
-            if (gainAtStart != gainAtEnd)
-                applyGainRamp(samples, length, gainAtStart, gainAtEnd);
-            else if (gainAtEnd != 1.0f)
-                juce::FloatVectorOperations::multiply(samples, gainAtEnd, length);
+            GainRamp::applyBetween(samples, length, gainAtStart, gainAtEnd);
         }
     }
 

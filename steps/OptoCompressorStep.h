@@ -4,6 +4,7 @@
 #include "core/RawParameter.h"
 #include "steps/AudioProcessingStep.h"
 #include "steps/CompressorCurve.h"
+#include "steps/EqSubBlocks.h"
 
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     void updateSmoothingParameters();
 
 private:
-    static constexpr int subBlockSize = 32;
+    static constexpr int subBlockSize = EqSubBlocks::size;
     static constexpr int paddedSubBlockSize = (subBlockSize + CompressorCurve::envelopePadding - 1) /
                                               CompressorCurve::envelopePadding *
                                               CompressorCurve::envelopePadding;
