@@ -110,7 +110,16 @@ if(QUORLANE_ARTWORK)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORLANE_ARTWORK})
 endif()
 
+# FFTW (single precision) computes the de-esser's transform and, linked at build time in place of
+# JUCE's own fallback, JUCE's FFTs; its threads library makes the planner safe to share between threads.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFTW3F REQUIRED IMPORTED_TARGET fftw3f)
+target_compile_definitions(Quorlane PUBLIC JUCE_DSP_USE_STATIC_FFTW=1)
+
 target_link_libraries(Quorlane
+    PUBLIC
+        fftw3f_threads
+        PkgConfig::FFTW3F
     PRIVATE
         juce::juce_audio_utils
         juce::juce_audio_processors

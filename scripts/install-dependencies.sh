@@ -6,6 +6,7 @@ packages=(
     build-essential cmake pkg-config git
     juce-modules-source
     libxsimd-dev
+    libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libjack-jackd2-dev
     lv2-dev lilv-utils liblilv-dev sordi

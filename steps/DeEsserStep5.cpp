@@ -63,7 +63,6 @@ void DeEsserStep5::process(juce::AudioBuffer<float>& buffer)
 
 void DeEsserStep5::reset()
 {
-    std::fill(fftData.begin(), fftData.end(), 0.0f);
     deEsser.reset();
 
     if (matchBuffersProcessor != nullptr)
@@ -79,9 +78,8 @@ void DeEsserStep5::updateSmoothingParameters()
 
 void DeEsserStep5::updateFftResources(int maximumBlockSize, int numChannels)
 {
-    fft = std::make_unique<juce::dsp::FFT>(fftOrder);
+    fft = std::make_unique<RealFft>(fftOrder);
     fftSize = fft->getSize();
-    fftData.resize((size_t)(2 * fftSize), 0.0f);
 
     window.realloc((size_t)fftSize);
     juce::dsp::WindowingFunction<float>::fillWindowingTables(window.get(), (size_t)fftSize,
@@ -127,15 +125,18 @@ void DeEsserStep5::processFrame(juce::AudioBuffer<float>& frame)
 float DeEsserStep5::detectLevelDb(const juce::AudioBuffer<float>& frame, float leftHz, float rightHz)
 {
     mixToWindowedMono(frame);
-    fft->performFrequencyOnlyForwardTransform(fftData.data(), true);
+    const float* spectrum = fft->perform();
 
-    // DC and the Nyquist bin are left out of both sums.
+    // Bin k's real and imaginary parts lie at entries 2k and 2k + 1. DC and the Nyquist bin are left
+    // out of both sums.
     const float binWidthHz = (float)sampleRate / (float)fftSize;
     float band = 0.0f;
     float total = 0.0f;
     for (int bin = 1; bin < fftSize / 2; ++bin)
     {
-        const float power = fftData[(size_t)bin] * fftData[(size_t)bin];
+        const float real = spectrum[2 * bin];
+        const float imaginary = spectrum[2 * bin + 1];
+        const float power = real * real + imaginary * imaginary;
         total += power;
         if (isBandBin(bin, binWidthHz, leftHz, rightHz))
             band += power;
@@ -151,7 +152,8 @@ float DeEsserStep5::detectLevelDb(const juce::AudioBuffer<float>& frame, float l
 
 void DeEsserStep5::mixToWindowedMono(const juce::AudioBuffer<float>& frame)
 {
-    std::fill(fftData.begin(), fftData.end(), 0.0f);
+    float* mono = fft->getInput();
+    std::fill(mono, mono + fftSize, 0.0f);
 
     const int numChannels = frame.getNumChannels();
     if (numChannels == 0)
@@ -164,7 +166,7 @@ void DeEsserStep5::mixToWindowedMono(const juce::AudioBuffer<float>& frame)
     {
         const auto* samples = frame.getReadPointer(channel);
         for (int i = 0; i < length; ++i)
-            fftData[(size_t)i] += samples[i] * window[i] * channelWeight;
+            mono[i] += samples[i] * window[i] * channelWeight;
     }
 }
 

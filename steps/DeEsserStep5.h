@@ -5,6 +5,7 @@
 #include "steps/AudioProcessingStep.h"
 #include "steps/DeEsser.h"
 #include "steps/MatchBuffersProcessor.h"
+#include "steps/RealFft.h"
 
 #include <memory>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     /** De-esses the block in place; the first block after a reset reports the latency again. */
     void process(juce::AudioBuffer<float>& buffer) override;
 
-    /** Clears the spectrum, the gain stage and the frame matcher. */
+    /** Clears the gain stage and the frame matcher. */
     void reset() override;
 
     /** Gives the crossover and reduction smoothers the current parameter values as targets. */
@@ -57,8 +58,7 @@ private:
     double sampleRate = 0.0;
     float rampLengthSeconds = 0.05f;
     int fftSize = 0;
-    std::unique_ptr<juce::dsp::FFT> fft;
-    std::vector<float> fftData;
+    std::unique_ptr<RealFft> fft;
     juce::HeapBlock<float> window;
     double windowMeanSquare = 1.0;
     std::unique_ptr<MatchBuffersProcessor> matchBuffersProcessor;
