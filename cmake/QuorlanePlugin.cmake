@@ -82,12 +82,13 @@ if(NOT APPLE)
     target_compile_definitions(Quorlane PUBLIC JUCE_ALSA=1 JUCE_JACK=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 endif()
 
-# JUCE's LV2 wrapper is compiled with its entry point renamed, so that ours (which repairs the host's
-# options before JUCE reads them) is the one the binary exports under the standard name.
+# JUCE's LV2 wrapper is compiled with its entry points renamed, so that ours (which repair the host's
+# options before JUCE reads them and answer patch:Get) are the ones the binary exports.
 get_target_property(QUORLANE_JUCE_MODULES juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
 set_source_files_properties(
     "${QUORLANE_JUCE_MODULES}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp"
-    PROPERTIES COMPILE_DEFINITIONS lv2_descriptor=quorlane_juce_lv2_descriptor)
+    PROPERTIES COMPILE_DEFINITIONS
+        "lv2_descriptor=quorlane_juce_lv2_descriptor;lv2ui_descriptor=quorlane_juce_lv2ui_descriptor")
 target_sources(Quorlane_LV2 PRIVATE "${QUORLANE_LV2_ENTRY}")
 set_source_files_properties("${QUORLANE_LV2_ENTRY}" PROPERTIES COMPILE_OPTIONS "${QUORLANE_WARNINGS}")
 

@@ -189,7 +189,25 @@ void ProbeHost::writeChanges(const Values& changes)
         lv2_atom_forge_float(&forge, value);
         lv2_atom_forge_pop(&forge, &object);
     }
+    for (const auto& uri : requests)
+    {
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_frame_time(&forge, 0);
+        lv2_atom_forge_object(&forge, &object, 0, urids.map(LV2_PATCH__Get));
+        if (!uri.empty())
+        {
+            lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
+            lv2_atom_forge_urid(&forge, urids.map(uri.c_str()));
+        }
+        lv2_atom_forge_pop(&forge, &object);
+    }
+    requests.clear();
     lv2_atom_forge_pop(&forge, &sequence);
+}
+
+void ProbeHost::requestValues(const std::string& uri)
+{
+    requests.push_back(uri);
 }
 
 ProbeHost::Values ProbeHost::readPublished()

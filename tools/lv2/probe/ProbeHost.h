@@ -41,6 +41,9 @@ public:
         the values the plug-in published during the block. */
     Values run(std::vector<std::vector<float>>& audio, const Values& changes = {});
 
+    /** Sends a patch:Get with the next block: for one parameter, or for all when `uri` is empty. */
+    void requestValues(const std::string& uri = {});
+
     void saveState();
     void restoreState();
 
@@ -70,4 +73,5 @@ private:
     std::vector<uint32_t> audioInputs, audioOutputs;
     uint32_t atomInput = UINT32_MAX, atomOutput = UINT32_MAX;
     std::vector<uint64_t> inputSequence, outputSequence;
+    std::vector<std::string> requests;
 };

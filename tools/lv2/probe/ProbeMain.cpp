@@ -1,6 +1,6 @@
 // Loads a built LV2 bundle the way Audacity 3.2 does (block length as an 8-byte atom:Int) and checks
 // that it instantiates, processes, publishes every parameter's value when it starts and after a state
-// restore, and describes its parameters consistently:
+// restore, answers patch:Get, and describes its parameters consistently:
 //   quorlane_lv2_probe <bundle folder>
 
 #include "ProbeHost.h"
@@ -106,6 +106,22 @@ void checkRestore(Checks& checks, ProbeHost& host)
                   "the restored Output Level published as -6 dB");
 }
 
+void checkAnswers(Checks& checks, ProbeHost& host)
+{
+    auto silence = std::vector<std::vector<float>>(2, std::vector<float>(blockLength));
+    checks.expect(host.run(silence).empty(), "nothing published while nothing changes");
+
+    host.requestValues();
+    checks.expect(host.run(silence).size() == host.parameterUris().size(),
+                  "a patch:Get answered with every value");
+
+    const auto outputLevel = uriOf(host, ParameterIds::outputLevel);
+    host.requestValues(outputLevel);
+    const auto answer = host.run(silence);
+    checks.expect(answer.size() == 1 && answer.count(outputLevel) == 1 && answer.at(outputLevel) == -6.0f,
+                  "a patch:Get for Output Level answered with its value alone");
+}
+
 using ScalePoints = std::map<std::string, float>; // value by label
 
 ScalePoints scalePointsOf(ProbeHost& host, const std::string& uri)
@@ -192,6 +208,7 @@ int main(int argc, char** argv)
     checkPublishedAll(checks, host, host.run(silence), "in the first block");
     checkGain(checks, host);
     checkRestore(checks, host);
+    checkAnswers(checks, host);
     checkRangesHoldTheirValues(checks, host);
     checkDescriptions(checks, host);
 
