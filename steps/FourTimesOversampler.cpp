@@ -23,12 +23,13 @@ void FourTimesOversampler::prepare(int numChannels, int maximumBlockSize)
         const auto& d = stageDesigns[s];
         stages[s].prepare(d.transitionUp, d.stopbandUpDb, d.transitionDown, d.stopbandDownDb, numPairs);
     }
+    jassert(stages[0].numUpSections() == firstUpSections && stages[0].numDownSections() == firstDownSections);
+    jassert(stages[1].numUpSections() == secondUpSections &&
+            stages[1].numDownSections() == secondDownSections);
 
     fractionalDelays.assign((size_t)numPairs, {});
     designFractionalDelay(numChannels);
-
-    twiceRate.assign(2 * 2 * (size_t)maximumBlockSize, 0.0f);
-    fourTimesRate.assign(2 * 4 * (size_t)maximumBlockSize, 0.0f);
+    fourTimesRate.assign(2 * factor * (size_t)maximumBlockSize, 0.0f);
 }
 
 // The stages' latency is measured from their designs exactly as JUCE measures it (by building its
@@ -66,36 +67,59 @@ void FourTimesOversampler::reset() noexcept
     std::fill(fractionalDelays.begin(), fractionalDelays.end(), FractionalDelay{});
 }
 
+// Each frame feeds both paths of a stage, whose outputs are its even and its odd output frame.
 float* FourTimesOversampler::up(int pair, const float* frames, size_t numFrames) noexcept
 {
-    stages[0].up(pair, frames, twiceRate.data(), numFrames);
-    stages[1].up(pair, twiceRate.data(), fourTimesRate.data(), 2 * numFrames);
-    return fourTimesRate.data();
-}
-
-void FourTimesOversampler::down(int pair, float* frames, size_t numFrames) noexcept
-{
-    stages[1].down(pair, fourTimesRate.data(), twiceRate.data(), 2 * numFrames);
-    stages[0].down(pair, twiceRate.data(), frames, numFrames);
-
-    if (fraction > 0.0f)
-        delayByFraction(fractionalDelays[(size_t)pair], frames, numFrames);
-}
-
-void FourTimesOversampler::delayByFraction(FractionalDelay& state, float* frames,
-                                           size_t numFrames) const noexcept
-{
-    const FourLanes alpha(thiranAlpha);
-    FourLanes lastInput = state.lastInput, lastOutput = state.lastOutput;
+    auto first = stages[0].upRunner<firstUpSections>(pair);
+    auto second = stages[1].upRunner<secondUpSections>(pair);
+    float* out = fourTimesRate.data();
 
     for (size_t i = 0; i < numFrames; ++i)
     {
-        const FourLanes input = FourLaneOps::loadFrameTwice(frames + 2 * i);
-        lastOutput = lastInput + alpha * (input - lastOutput);
-        lastInput = input;
-        FourLaneOps::storeLowerFrame(frames + 2 * i, lastOutput);
+        const FourLanes twice = first(FourLaneOps::loadFrameTwice(frames + 2 * i));
+        second(FourLaneOps::lowerFrames(twice, twice)).store_unaligned(out + 8 * i);
+        second(FourLaneOps::upperFrames(twice, twice)).store_unaligned(out + 8 * i + 4);
     }
 
-    state.lastInput = lastInput;
-    state.lastOutput = lastOutput;
+    first.finish();
+    second.finish();
+    return out;
+}
+
+// Each stage sends its even input frames through the direct path and its odd ones through the
+// delayed path.
+void FourTimesOversampler::down(int pair, float* frames, size_t numFrames) noexcept
+{
+    auto second = stages[1].downRunner<secondDownSections>(pair);
+    auto first = stages[0].downRunner<firstDownSections>(pair);
+    FourLanes secondDelayed = stages[1].lastDelayedOutput(pair),
+              firstDelayed = stages[0].lastDelayedOutput(pair);
+    FractionalDelay delay = fractionalDelays[(size_t)pair];
+    const bool delaying = fraction > 0.0f;
+    const FourLanes alpha(thiranAlpha);
+    const float* in = fourTimesRate.data();
+
+    for (size_t i = 0; i < numFrames; ++i)
+    {
+        using Stage = HalfBandAllpassStage;
+        const FourLanes even = Stage::decimate(second(FourLanes::load_unaligned(in + 8 * i)), secondDelayed);
+        const FourLanes odd =
+            Stage::decimate(second(FourLanes::load_unaligned(in + 8 * i + 4)), secondDelayed);
+        FourLanes output = Stage::decimate(first(FourLaneOps::lowerFrames(even, odd)), firstDelayed);
+
+        if (delaying)
+        {
+            const FourLanes input = output;
+            output = delay.lastInput + alpha * (input - delay.lastOutput);
+            delay.lastInput = input;
+            delay.lastOutput = output;
+        }
+        FourLaneOps::storeLowerFrame(frames + 2 * i, output);
+    }
+
+    second.finish();
+    first.finish();
+    stages[1].lastDelayedOutput(pair) = secondDelayed;
+    stages[0].lastDelayedOutput(pair) = firstDelayed;
+    fractionalDelays[(size_t)pair] = delay;
 }

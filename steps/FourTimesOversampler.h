@@ -10,7 +10,8 @@
     up, 0.06 / -75 dB down; then 0.10 / -80 dB, 0.12 / -65 dB), followed, like JUCE's oversampler in
     integer-latency mode, by a first-order Thiran allpass that rounds the latency up to whole samples.
     Its response and latency are those of juce::dsp::Oversampling built with the same two stages.
-    Frames are interleaved pairs (left, right); a lone last channel goes with a silent partner.
+    Frames are interleaved pairs (left, right); a lone last channel goes with a silent partner. Both
+    stages and the delay run frame by frame in one loop, so their recursions overlap.
 */
 class FourTimesOversampler
 {
@@ -38,6 +39,11 @@ public:
     void down(int pair, float* frames, size_t numFrames) noexcept;
 
 private:
+    // The vector sections that the stages' designs give (checked when prepared): the first stage's
+    // up and down cascades, then the second's.
+    static constexpr size_t firstUpSections = 4, firstDownSections = 3;
+    static constexpr size_t secondUpSections = 3, secondDownSections = 2;
+
     struct FractionalDelay
     {
         FourLanes lastInput = FourLanes(0.0f), lastOutput = FourLanes(0.0f); // lanes 0 and 1
@@ -49,8 +55,7 @@ private:
     float fraction = 0.0f; // the Thiran allpass's delay in samples, 0 when none is needed
     float thiranAlpha = 0.0f;
 
-    std::vector<float> twiceRate, fourTimesRate;
+    std::vector<float> fourTimesRate;
 
     void designFractionalDelay(int numChannels);
-    void delayByFraction(FractionalDelay& state, float* frames, size_t numFrames) const noexcept;
 };

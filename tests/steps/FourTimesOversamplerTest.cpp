@@ -31,9 +31,10 @@ float bend(float x)
     return x - 0.3f * x * x * x;
 }
 
-// Same operations in the same order as the library; only a fused multiply-add on some targets
-// could round differently, by a few ulps of these sub-unit signals.
-constexpr float tolerance = 1e-6f;
+// The same filters, but each section's state update is rearranged (in (1 - alpha^2) - alpha state
+// instead of in - alpha output), which rounds differently: up to about ten ulps of these signals
+// (below 1.5), seen up to 7e-7.
+constexpr float tolerance = 2e-6f;
 } // namespace
 
 TEST(FourTimesOversamplerTest, MatchesTheLibraryOversamplerAtBothRatesAndInLatency)
