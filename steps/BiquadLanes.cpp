@@ -41,7 +41,7 @@ void BiquadLanes::processGroup(ChannelLanes lanes, GroupState& state, int length
     {
         const Lanes input = lanes.read(i);
         const Lanes output = input * vb0 + s1;
-        s1 = input * vb1 - output * va1 + s2;
+        s1 = (input * vb1 + s2) - output * va1; // the output's term last: fewer steps wait on it
         s2 = input * vb2 - output * va2;
         lanes.write(i, output);
     }

@@ -8,18 +8,23 @@ void HighPassCascade::prepare(double newSampleRate, int numChannels)
     groups.assign((size_t)ChannelLanes::groupsFor(numChannels), GroupState{});
 }
 
-// The single-precision products and the double-precision sums are those of the reference design of
-// the filter, so the coefficients match it to the last bit.
+// With g = tan(pi fc / fs), damping 1 / resonance and h = 1 / (1 + damping g + g^2), a stage gives
+// high-pass = h (x - s2) - h (g + damping) s1, and its integrators' states move on as
+// s1 += 2 g high-pass and s2 += 2 g s1 + 2 g^2 high-pass (the old s1). Each state moves by an increment,
+// which keeps low cutoffs precise, and a state waits on fewer operations in a row than in the usual
+// band-pass and low-pass order. The derived coefficients are rounded once, from double precision.
 void HighPassCascade::setStages(float cutoffHz, const PerStage& resonances)
 {
-    const auto g = (float)std::tan(juce::MathConstants<double>::pi * cutoffHz / sampleRate);
+    const double g = std::tan(juce::MathConstants<double>::pi * cutoffHz / sampleRate);
 
     for (size_t k = 0; k < stages.size(); ++k)
     {
-        const auto damping = (float)(1.0 / resonances[k]);
-        stages[k].g = g;
-        stages[k].gPlusDamping = g + damping;
-        stages[k].h = (float)(1.0 / (1.0 + damping * g + g * g));
+        const double damping = 1.0 / resonances[k];
+        const double h = 1.0 / (1.0 + damping * g + g * g);
+        stages[k].h = (float)h;
+        stages[k].c1 = (float)(h * (g + damping));
+        stages[k].twoG = (float)(2.0 * g);
+        stages[k].twoGSquared = (float)(2.0 * g * g);
     }
 }
 
@@ -63,12 +68,9 @@ void HighPassCascade::processGroup(ChannelLanes lanes, GroupState& state, int le
         for (size_t k = 0; k < settings.size(); ++k)
         {
             const auto& stage = settings[k];
-            const Lanes g(stage.g);
-            const Lanes highPass = Lanes(stage.h) * (x - s1[k] * Lanes(stage.gPlusDamping) - s2[k]);
-            const Lanes bandPass = highPass * g + s1[k];
-            s1[k] = highPass * g + bandPass;
-            const Lanes lowPass = bandPass * g + s2[k];
-            s2[k] = bandPass * g + lowPass;
+            const Lanes highPass = Lanes(stage.h) * (x - s2[k]) - Lanes(stage.c1) * s1[k];
+            s2[k] = (s2[k] + Lanes(stage.twoG) * s1[k]) + Lanes(stage.twoGSquared) * highPass;
+            s1[k] = s1[k] + Lanes(stage.twoG) * highPass;
 
             if (stage.mixes)
                 x = x * Lanes(stage.dry) + highPass * Lanes(stage.wet);

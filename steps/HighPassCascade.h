@@ -41,7 +41,7 @@ private:
 
     struct Stage
     {
-        float g = 0.0f, gPlusDamping = 0.0f, h = 0.0f;
+        float h = 0.0f, c1 = 0.0f, twoG = 0.0f, twoGSquared = 0.0f;
         bool takesFiltered = true, mixes = false;
         float dry = 0.0f, wet = 1.0f;
     };

@@ -106,6 +106,39 @@ TEST_F(LowCutFilterStepTest, SteadyResponseMatchesTheCascadedHighPassSectionsAtE
     }
 }
 
+// The ends of the range: the lowest cutoff at a high rate (poles closest to z = 1, where single
+// precision loses the most) and the highest cutoff at the lowest rate; the coefficients must follow both
+// the cutoff and the rate.
+TEST_F(LowCutFilterStepTest, SteadyResponseHoldsAtTheEndsOfTheCutoffRange)
+{
+    struct Case
+    {
+        float cutoff;
+        int sampleRate;
+    };
+
+    for (const auto& c : {Case{20.0f, 96000}, Case{250.0f, 44100}})
+    {
+        app.set("lowCutFrequency", c.cutoff);
+        for (int slope : {0, 2})
+        {
+            app.set("lowCutSlope", (float)slope);
+            for (double ratio : {0.5, 1.0, 2.0, 10.0})
+            {
+                const int f = (int)std::lround(c.cutoff * ratio);
+                LowCutFilterStep step(app.state);
+                step.prepare(stepSpec(c.sampleRate, 1));
+                const double measured = EqReference::steadySineGainDb(
+                    [&step](juce::AudioBuffer<float>& b) { step.process(b); }, f, c.sampleRate);
+                // As above: about 1e-3 dB of rounding in the pass and transition bands.
+                EXPECT_NEAR(measured, lowCutGainDb(f, c.cutoff, c.sampleRate, slope), 0.01)
+                    << c.cutoff << " Hz at " << c.sampleRate << " Hz, slope index " << slope << ", " << f
+                    << " Hz";
+            }
+        }
+    }
+}
+
 // The editor's curve drives the static operations with its own stages at any position, so check the
 // crossfade's mixture there, frozen half-way through each half of the slope range.
 TEST_F(LowCutFilterStepTest, StaticStageOperationsGiveTheCrossfadedResponseAtIntermediatePositions)
