@@ -1,5 +1,5 @@
-#include "core/ParameterIds.h"
 #include "core/ParameterTable.h"
+#include "core/ParameterIds.h"
 #include "core/RawParameter.h"
 #include "helpers/TestProcessor.h"
 
@@ -8,13 +8,13 @@
 TEST(ParameterTableTest, EveryNamedIdIsAParameterOfTheTree)
 {
     TestAppState app;
-    for (const char* id : {ParameterIds::lowCutFrequency, ParameterIds::lowCutSlope, ParameterIds::bellFrequency,
-                           ParameterIds::bellGain, ParameterIds::bellQ, ParameterIds::highShelfFrequency,
-                           ParameterIds::highShelfGain, ParameterIds::compressorThreshold,
-                           ParameterIds::compressorOutputGain, ParameterIds::isolateDeEssed,
-                           ParameterIds::deEsserLeftCrossover, ParameterIds::deEsserRightCrossover,
-                           ParameterIds::deEsserReduction, ParameterIds::dspOrderSelector,
-                           ParameterIds::analogEnabled, ParameterIds::outputLevel})
+    for (const char* id :
+         {ParameterIds::lowCutFrequency, ParameterIds::lowCutSlope, ParameterIds::bellFrequency,
+          ParameterIds::bellGain, ParameterIds::bellQ, ParameterIds::highShelfFrequency,
+          ParameterIds::highShelfGain, ParameterIds::compressorThreshold, ParameterIds::compressorOutputGain,
+          ParameterIds::isolateDeEssed, ParameterIds::deEsserLeftCrossover,
+          ParameterIds::deEsserRightCrossover, ParameterIds::deEsserReduction, ParameterIds::dspOrderSelector,
+          ParameterIds::analogEnabled, ParameterIds::outputLevel})
     {
         EXPECT_NE(ParameterTable::find(id), nullptr) << id;
         EXPECT_NE(app.state.parameters.getParameter(id), nullptr) << id;
