@@ -95,6 +95,8 @@ set_source_files_properties("${QUORLANE_LV2_ENTRY}" PROPERTIES COMPILE_OPTIONS "
 # After JUCE writes the bundle's Turtle files, our tool corrects them from the parameter table
 # (tools/lv2/); the installed bundle is a copy of the built one.
 add_dependencies(Quorlane_LV2 quorlane_lv2_turtle)
+# A changed tool relinks the binary, which reruns the steps that write the Turtle files.
+set_property(TARGET Quorlane_LV2 APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:quorlane_lv2_turtle>")
 add_custom_command(TARGET Quorlane_LV2 POST_BUILD
     COMMAND quorlane_lv2_turtle "$<GENEX_EVAL:$<TARGET_PROPERTY:Quorlane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
         "${QUORLANE_LV2_URI}"
