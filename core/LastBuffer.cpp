@@ -1,5 +1,7 @@
 #include "core/LastBuffer.h"
 
+#include <cmath>
+
 LastBuffer::LastBuffer(int size)
     : samples((size_t)juce::jmax(0, size))
     , bufferSize(juce::jmax(0, size))
@@ -39,7 +41,8 @@ void LastBuffer::addBlockFromAudioBuffer(const juce::AudioBuffer<float>& buffer)
         for (int channel = 0; channel < numChannels; ++channel)
             sum += buffer.getReadPointer(channel)[i];
 
-        samples[(size_t)index].store(sum * scale, std::memory_order_relaxed);
+        // The views draw and analyse these samples: a frame that is not finite is shown as silence.
+        samples[(size_t)index].store(std::isfinite(sum) ? sum * scale : 0.0f, std::memory_order_relaxed);
 
         if (++index >= bufferSize)
             index = 0;

@@ -46,10 +46,16 @@ public:
         stopTimer();
     }
 
-    /** Sets the value to move toward and advances the smoothing. Safe on the audio thread. */
+    /**
+        Sets the value to move toward and advances the smoothing. Safe on the audio thread. A target
+        that is not finite is ignored, since the value could never leave it again; the smoothing still
+        advances.
+    */
     void setTargetValue(T value)
     {
-        targetValue.store(value);
+        if (std::isfinite(value))
+            targetValue.store(value);
+
         updateValue();
     }
 

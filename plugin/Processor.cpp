@@ -6,6 +6,8 @@
 #include "plugin/StateSerializer.h"
 #include "steps/DspPipeline.h"
 
+#include <limits>
+
 Processor::Processor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
@@ -34,9 +36,11 @@ void Processor::prepareToPlay(double sampleRate, int samplesPerBlock)
 
     dspPipeline->prepare(sampleRate, samplesPerBlock, numInputChannels);
 
-    for (auto* ring : {appState.inputLastBuffer.get(), appState.outputLastBuffer.get()})
-        if (ring != nullptr)
-            ring->setSampleRate((float)sampleRate);
+    // The views turn this rate into frequencies; one that makes no sense leaves them as they were.
+    if (sampleRate > 0.0 && sampleRate <= std::numeric_limits<float>::max())
+        for (auto* ring : {appState.inputLastBuffer.get(), appState.outputLastBuffer.get()})
+            if (ring != nullptr)
+                ring->setSampleRate((float)sampleRate);
 
     publishParameterValuesToLv2Host();
     juce::Logger::outputDebugString("prepareToPlay completed successfully");

@@ -9,6 +9,7 @@
 #include "steps/OptoCompressorStep.h"
 #include "steps/SaturationStep.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -26,6 +27,25 @@ const std::array<DspPipeline::Sequence, 6> orderTable = {{
 
 // The de-esser's frame length bounds the latency it can report.
 constexpr int maxDeEsserLatency = 1 << DeEsserStep5::fftOrder;
+
+// Rates outside this range are not audio the strip is made for: it passes such audio unchanged.
+constexpr double lowestRate = 44100.0;
+constexpr double highestRate = 768000.0;
+
+// Prepared with no maximum block size, the steps size themselves for blocks of this length and
+// take longer blocks in pieces.
+constexpr int fallbackBlockSize = 512;
+
+// Input beyond +120 dBFS is no signal; limiting it there keeps every step's arithmetic finite.
+constexpr float inputLimit = 1.0e6f;
+
+bool runsBeforeCompressor(const DspPipeline::Sequence& sequence, Id id)
+{
+    for (auto each : sequence)
+        if (each == Id::compressor || each == id)
+            return each == id && id != Id::compressor;
+    return false;
+}
 } // namespace
 
 DspPipeline::DspPipeline(AppState& state, std::function<void(int)> latencyChanged)
@@ -75,13 +95,18 @@ void DspPipeline::updateTotalLatency()
 
 void DspPipeline::prepare(double sampleRate, int samplesPerBlock, int numInputChannels)
 {
-    processingEnabled = sampleRate >= 44100.0 && numInputChannels > 0;
+    processingEnabled = sampleRate >= lowestRate && sampleRate <= highestRate && numInputChannels > 0;
 
     if (!processingEnabled)
+    {
+        // The audio passes undelayed, so the host must not compensate a latency.
+        totalLatency = 0;
+        onLatencyChanged(0);
         return;
+    }
 
-    const juce::dsp::ProcessSpec spec{sampleRate, (juce::uint32)juce::jmax(0, samplesPerBlock),
-                                      (juce::uint32)numInputChannels};
+    const int blockSize = samplesPerBlock > 0 ? samplesPerBlock : fallbackBlockSize;
+    const juce::dsp::ProcessSpec spec{sampleRate, (juce::uint32)blockSize, (juce::uint32)numInputChannels};
 
     for (auto* each : std::initializer_list<AudioProcessingStep*>{
              lowCutFilterStep.get(), bellStep.get(), highShelfStep.get(), optoCompressorStep.get(),
@@ -90,6 +115,8 @@ void DspPipeline::prepare(double sampleRate, int samplesPerBlock, int numInputCh
 
     prepareBypassDelay(spec);
     preparedChannels = numInputChannels;
+    currentOrder = orderIndexFromRawValue(dspOrderSelectorValue.get());
+    unclippedDeEsserSamples = 0;
 
     inputMeter->reset();
     outputMeter->reset();
@@ -131,17 +158,81 @@ void DspPipeline::process(juce::AudioBuffer<float>& buffer)
         return;
     }
 
-    inputMeter->read(buffer);
+    meterAndSanitiseInput(buffer);
     appState.inputLevelMonitor->setTargetValue(inputMeter->getLevel());
 
-    for (auto id : sequenceForOrder(orderIndexFromRawValue(dspOrderSelectorValue.get())))
+    followOrder(orderIndexFromRawValue(dspOrderSelectorValue.get()));
+    for (auto id : sequenceForOrder(currentOrder))
+    {
         step(id).process(buffer);
+        if (id == StepId::deEsser)
+            clipUnclippedDeEsserOutput(buffer);
+    }
 
     saturationStep->process(buffer);
     gainStep->process(buffer);
 
     outputMeter->read(buffer);
     appState.outputLevelMonitor->setTargetValue(outputMeter->getLevel());
+}
+
+// The meter's pass tells whether a block holds anything out of bounds, so only such blocks cost a
+// second pass: non-finite samples (from a misbehaving upstream plug-in) become silence and the rest
+// is limited. No step ever sees, or keeps, a value it cannot recover from.
+void DspPipeline::meterAndSanitiseInput(juce::AudioBuffer<float>& buffer)
+{
+    inputMeter->read(buffer);
+
+    if (inputMeter->lastBlockWithin(inputLimit))
+        return;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            samples[i] = std::isfinite(samples[i]) ? juce::jlimit(-inputLimit, inputLimit, samples[i]) : 0.0f;
+    }
+
+    inputMeter->read(buffer);
+}
+
+// Material a step took in ahead of the compressor never passed its clip. Moved behind the
+// compressor, the equaliser steps start afresh, and the samples the de-esser holds (as many as its
+// latency) get the compressor's clip on their way out, so the Analog stage never sees them as they were.
+void DspPipeline::followOrder(int newOrder)
+{
+    if (newOrder == currentOrder)
+        return;
+
+    const auto& before = sequenceForOrder(currentOrder);
+    const auto& after = sequenceForOrder(newOrder);
+    currentOrder = newOrder;
+
+    for (auto id : {StepId::lowCut, StepId::bell, StepId::highShelf})
+        if (runsBeforeCompressor(before, id) && !runsBeforeCompressor(after, id))
+            step(id).reset();
+
+    if (runsBeforeCompressor(after, StepId::deEsser))
+        unclippedDeEsserSamples = 0;
+    else if (runsBeforeCompressor(before, StepId::deEsser))
+        unclippedDeEsserSamples = deEsserLatency;
+}
+
+void DspPipeline::clipUnclippedDeEsserOutput(juce::AudioBuffer<float>& buffer)
+{
+    const int length = std::min(unclippedDeEsserSamples, buffer.getNumSamples());
+
+    if (length <= 0)
+        return;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        juce::FloatVectorOperations::clip(samples, samples, -OptoCompressorStep::clipLevel,
+                                          OptoCompressorStep::clipLevel, length);
+    }
+
+    unclippedDeEsserSamples -= length;
 }
 
 void DspPipeline::processBypassed(juce::AudioBuffer<float>& buffer)

@@ -73,11 +73,16 @@ private:
     int saturationLatency = 0;
     int totalLatency = -1;
     int preparedChannels = 0;
+    int currentOrder = 0;
+    int unclippedDeEsserSamples = 0;
 
     void updateTotalLatency();
     void prepareBypassDelay(const juce::dsp::ProcessSpec& spec);
     bool canProcess(const juce::AudioBuffer<float>& buffer) const;
     void restLevelMonitors();
+    void meterAndSanitiseInput(juce::AudioBuffer<float>& buffer);
+    void followOrder(int newOrder);
+    void clipUnclippedDeEsserOutput(juce::AudioBuffer<float>& buffer);
     AudioProcessingStep& step(StepId id);
 
     JUCE_DECLARE_NON_COPYABLE(DspPipeline)

@@ -4,14 +4,20 @@
 
 namespace
 {
+// A host block may have fewer channels than the matcher: the channels it lacks count as silence.
 void copyAllChannels(juce::AudioBuffer<float>& destination, int destinationStart,
                      const juce::AudioBuffer<float>& source, int sourceStart, int numSamples)
 {
     if (numSamples <= 0)
         return;
 
-    for (int channel = 0; channel < destination.getNumChannels(); ++channel)
+    const int shared = std::min(destination.getNumChannels(), source.getNumChannels());
+
+    for (int channel = 0; channel < shared; ++channel)
         destination.copyFrom(channel, destinationStart, source, channel, sourceStart, numSamples);
+
+    for (int channel = shared; channel < destination.getNumChannels(); ++channel)
+        destination.clear(channel, destinationStart, numSamples);
 }
 } // namespace
 
@@ -62,7 +68,7 @@ void MatchBuffersProcessor::process(juce::AudioBuffer<float>& buffer)
 {
     const int blockLength = buffer.getNumSamples();
 
-    if (buffer.getNumChannels() != getNumChannels() || blockLength <= 0)
+    if (buffer.getNumChannels() > getNumChannels() || buffer.getNumChannels() == 0 || blockLength <= 0)
         return;
 
     if (lastBlockSize == 0)

@@ -35,7 +35,11 @@ public:
     /** Drops everything buffered; the next block (or resizeBuffers) fixes the latency anew. */
     void reset();
 
-    /** Replaces the host block with the processed samples that are due. */
+    /**
+        Replaces the host block with the processed samples that are due. A block with fewer channels
+        than the matcher is delayed alike, the missing channels taken as silence; one with more
+        channels passes untouched.
+    */
     void process(juce::AudioBuffer<float>& buffer);
 
     /** The delay in samples currently applied (0 until it is fixed). */

@@ -73,7 +73,7 @@ void OptoCompressorStep::limit(juce::AudioBuffer<float>& buffer, int numChannels
     for (int channel = 0; channel < numChannels; ++channel)
     {
         float* samples = buffer.getWritePointer(channel);
-        juce::FloatVectorOperations::clip(samples, samples, -1.0f, 1.0f, buffer.getNumSamples());
+        juce::FloatVectorOperations::clip(samples, samples, -clipLevel, clipLevel, buffer.getNumSamples());
     }
 }
 

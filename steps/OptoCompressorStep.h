@@ -34,6 +34,9 @@ public:
     /** Reads both parameters and sets them as the glides' targets. */
     void updateSmoothingParameters();
 
+    /** Every sample is limited to ±clipLevel before it is compressed. */
+    static constexpr float clipLevel = 1.0f;
+
 private:
     static constexpr int subBlockSize = EqSubBlocks::size;
     static constexpr int paddedSubBlockSize = (subBlockSize + CompressorCurve::envelopePadding - 1) /

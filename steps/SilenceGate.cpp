@@ -1,13 +1,27 @@
 #include "steps/SilenceGate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace
+{
+/** The whole samples that cover `samples`: 0 for a count that makes no sense, at most INT_MAX. */
+int holdFor(double samples)
+{
+    if (!(samples > 0.0 && samples < HUGE_VAL))
+        return 0;
+
+    return (int)std::min(std::ceil(samples), (double)std::numeric_limits<int>::max());
+}
+} // namespace
 
 void SilenceGate::prepare(double newSampleRate, double newTailSeconds)
 {
     sampleRate = newSampleRate;
     tailSeconds = newTailSeconds;
     threshold = 1.0e-12f;
-    holdSamples = sampleRate > 0.0 ? (int)std::ceil(sampleRate * tailSeconds) : 0;
+    holdSamples = holdFor(sampleRate * tailSeconds);
     reset();
 }
 

@@ -55,6 +55,22 @@ TEST(LastBufferTest, WritesTheChannelAverage)
     EXPECT_EQ(copy.front(), 0.0f) << "unwritten slots read as zeros";
 }
 
+TEST(LastBufferTest, FramesThatAreNotFiniteAreStoredAsSilence)
+{
+    LastBuffer ring(ringSize);
+    juce::AudioBuffer<float> block(2, 5);
+    const float left[] = {0.5f, NAN, INFINITY, 3.0e38f, 0.25f};
+    const float right[] = {0.5f, 0.5f, -INFINITY, 3.0e38f, 0.25f};
+    block.copyFrom(0, 0, left, 5);
+    block.copyFrom(1, 0, right, 5);
+
+    ring.addBlockFromAudioBuffer(block);
+
+    const auto copy = copyOf(ring);
+    EXPECT_EQ(std::vector<float>(copy.end() - 5, copy.end()), (std::vector<float>{0.5f, 0, 0, 0, 0.25f}))
+        << "the third frame's channels cancel to NaN and the fourth's sum overflows";
+}
+
 TEST(LastBufferTest, LongBlockWrapsAndKeepsItsLastFrames)
 {
     LastBuffer ring(ringSize);

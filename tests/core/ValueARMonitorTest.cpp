@@ -110,6 +110,22 @@ TEST_F(ValueARMonitorTest, ZeroSmoothingTimeJumps)
     EXPECT_EQ(monitor->getValue(), 0.25f);
 }
 
+TEST_F(ValueARMonitorTest, TargetsThatAreNotFiniteAreIgnored)
+{
+    auto monitor = make(0.0f, 10, 10);
+    testNow += 5.0;
+    monitor->setTargetValue(0.5f);
+    const float before = monitor->getValue();
+    for (const float bad : {NAN, INFINITY, -INFINITY})
+    {
+        testNow += 5.0;
+        monitor->setTargetValue(bad);
+    }
+    EXPECT_EQ(ValueARMonitorTestAccess::target(*monitor), 0.5f);
+    EXPECT_GT(monitor->getValue(), before) << "still moving toward the last finite target";
+    EXPECT_LT(monitor->getValue(), 0.5f);
+}
+
 TEST_F(ValueARMonitorTest, ListenerGetsTheValueOnRegistrationAndOnTheForcedFirstTick)
 {
     auto monitor = make(0.0f, 50, 1000);

@@ -82,4 +82,24 @@ inline double rms(const juce::AudioBuffer<float>& buffer, int channel, int start
         sum += (double)buffer.getSample(channel, i) * buffer.getSample(channel, i);
     return std::sqrt(sum / std::max(1, length));
 }
+
+/** The lag in [0, maxLag] at which channel 0 of the output best matches channel 0 of the input. */
+inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input,
+                                   const juce::AudioBuffer<float>& output, int maxLag)
+{
+    int bestLag = 0;
+    double best = -1e300;
+    for (int lag = 0; lag <= maxLag; ++lag)
+    {
+        double sum = 0.0;
+        for (int i = 0; i + lag < input.getNumSamples(); ++i)
+            sum += (double)input.getSample(0, i) * output.getSample(0, i + lag);
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
+}
 } // namespace Signals

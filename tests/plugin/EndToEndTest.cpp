@@ -11,23 +11,6 @@
 namespace
 {
 
-/** Every step engaged, as a voice preset would have it. */
-void engageEverything(Processor& processor)
-{
-    setParameter(processor, "lowCutFrequency", 120.0f);
-    setParameter(processor, "lowCutSlope", 2.0f);
-    setParameter(processor, "bellFrequency", 3000.0f);
-    setParameter(processor, "bellGain", 4.0f);
-    setParameter(processor, "bellQ", 1.0f);
-    setParameter(processor, "highShelfFrequency", 10000.0f);
-    setParameter(processor, "highShelfGain", 2.0f);
-    setParameter(processor, "compressorThreshold", -24.0f);
-    setParameter(processor, "compressorOutputGain", 6.0f);
-    setParameter(processor, "deEsserReduction", 0.2f);
-    setParameter(processor, "analogEnabled", 1.0f);
-    setParameter(processor, "outputLevel", -2.0f);
-}
-
 juce::AudioBuffer<float> render(Processor& processor, const juce::AudioBuffer<float>& input, double rate,
                                 int blockSize)
 {
@@ -77,25 +60,6 @@ double toneLevelDb(const juce::AudioBuffer<float>& buffer, double frequency, dou
         im += buffer.getSample(0, i) * std::sin(phase);
     }
     return 20.0 * std::log10(2.0 * std::hypot(re, im) / length + 1e-30);
-}
-
-int delayByCrossCorrelation(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
-                            int maxLag)
-{
-    int bestLag = 0;
-    double best = -1e300;
-    for (int lag = 0; lag <= maxLag; ++lag)
-    {
-        double sum = 0.0;
-        for (int i = 0; i + lag < input.getNumSamples(); ++i)
-            sum += (double)input.getSample(0, i) * output.getSample(0, i + lag);
-        if (sum > best)
-        {
-            best = sum;
-            bestLag = lag;
-        }
-    }
-    return bestLag;
 }
 
 class EndToEndTest : public testing::TestWithParam<double>
@@ -162,7 +126,7 @@ TEST_P(EndToEndTest, ReportedLatencyEqualsTheMeasuredDelay)
         // Broadband noise above the low cut's reach: the delay measured is the strip's latency.
         const auto input = Signals::noise(2, blockSize * (16384 / blockSize), 0.25f, 11);
         const auto output = render(processor, input, rate(), blockSize);
-        EXPECT_EQ(delayByCrossCorrelation(input, output, 1024), processor.getLatencySamples());
+        EXPECT_EQ(Signals::delayByCrossCorrelation(input, output, 1024), processor.getLatencySamples());
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(DspPipelineTest, RawOrderValuesTruncateAndFallBackToZero)
         EXPECT_EQ(DspPipeline::orderIndexFromRawValue(raw), order) << raw;
 }
 
-TEST_F(DspPipelineTest, ProcessesOnlyAtFullRatesWithInputChannels)
+TEST_F(DspPipelineTest, ProcessesOnlyAtSensibleFullRatesWithInputChannels)
 {
     struct Case
     {
@@ -68,14 +68,19 @@ TEST_F(DspPipelineTest, ProcessesOnlyAtFullRatesWithInputChannels)
         bool enabled;
     };
     for (const auto& c :
-         {Case{44100.0, 1, true}, Case{44099.9, 2, false}, Case{48000.0, 0, false}, Case{NAN, 2, false}})
+         {Case{44100.0, 1, true}, Case{768000.0, 2, true}, Case{44099.9, 2, false}, Case{48000.0, 0, false},
+          Case{NAN, 2, false}, Case{INFINITY, 2, false}, Case{-INFINITY, 2, false}, Case{1.0e12, 2, false}})
     {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
         TestAppState state;
-        int reports = 0;
-        DspPipeline fresh(state.state, [&](int) { ++reports; });
+        std::vector<int> reports;
+        DspPipeline fresh(state.state, [&](int samples) { reports.push_back(samples); });
+        fresh.prepare(48000.0, 512, 2);
         fresh.prepare(c.rate, 512, c.channels);
-        EXPECT_EQ(reports > 0, c.enabled);
+        if (c.enabled)
+            EXPECT_GT(reports.back(), 0);
+        else
+            EXPECT_EQ(reports.back(), 0) << "audio that passes undelayed has no latency";
 
         const auto input = Signals::noise(1, 512);
         auto buffer = input;
@@ -150,6 +155,36 @@ TEST_F(DspPipelineTest, LeavesAudioUntouchedBeforePreparationAndForExtraChannels
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ(buffer.getSample(c, i), input.getSample(c, i));
+}
+
+TEST_F(DspPipelineTest, FewerChannelsThanPreparedGetTheSameLatency)
+{
+    for (int blockSize : {128, 100})
+    {
+        SCOPED_TRACE(blockSize);
+        pipeline.prepare(48000.0, blockSize, 2);
+        const auto input = Signals::impulse(1, 4096, 1000);
+        const auto output =
+            Signals::renderInBlocks(input, blockSize, [&](auto& block) { pipeline.process(block); });
+        EXPECT_EQ(peakPosition(output), 1000 + latency());
+    }
+}
+
+TEST_F(DspPipelineTest, NonFiniteInputNeverReachesTheMetersOrSticks)
+{
+    pipeline.prepare(48000.0, 128, 2);
+    for (const float bad : {NAN, INFINITY, -INFINITY})
+    {
+        SCOPED_TRACE(bad);
+        auto buffer = Signals::noise(2, 128, 0.5f);
+        buffer.setSample(1, 127, bad);
+        pipeline.process(buffer);
+        EXPECT_TRUE(std::isfinite(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor)));
+        EXPECT_TRUE(std::isfinite(ValueARMonitorTestAccess::target(*fixture.state.outputLevelMonitor)));
+        EXPECT_NEAR(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor),
+                    0.5f / std::sqrt(3.0f), 0.05f)
+            << "the bad sample counts as silence; the rest is uniform noise of RMS 0.29";
+    }
 }
 
 TEST_F(DspPipelineTest, TailIsTheLongestStepTail)

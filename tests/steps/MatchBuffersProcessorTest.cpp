@@ -170,18 +170,27 @@ TEST(MatchBuffersProcessorTest, ProcessingNeverAllocatesOrLocksOnceSizedEvenWhen
     EXPECT_EQ(fixture.log.all(), (std::vector<int>{0, 0, 256}));
 }
 
-TEST(MatchBuffersProcessorTest, BlocksWithAnotherChannelCountPassUntouched)
+TEST(MatchBuffersProcessorTest, FewerChannelsAreDelayedAlikeAndMoreChannelsPassUntouched)
 {
-    NegatingMatcher fixture(256);
-    auto mono = countingSignal(256);
-    mono.setSize(1, 256, true);
-    const juce::AudioBuffer<float> original(mono);
+    NegatingMatcher fixture(128);
+    const auto stereo = countingSignal(HostBlocks::totalLength({128}, 8));
+    juce::AudioBuffer<float> mono(stereo);
+    mono.setSize(1, mono.getNumSamples(), true);
 
-    fixture.matcher.process(mono);
+    const auto output = fixture.run(mono, {128});
+    EXPECT_EQ(firstMismatch(mono, output, 128), -1) << "the latency the matcher announced";
 
-    for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(mono.getSample(0, i), original.getSample(0, i)) << i;
-    EXPECT_EQ(fixture.frames, 0);
+    const auto wide = countingSignal(128);
+    juce::AudioBuffer<float> threeChannels(3, 128);
+    for (int channel = 0; channel < 3; ++channel)
+        threeChannels.copyFrom(channel, 0, wide, channel % 2, 0, 128);
+    const juce::AudioBuffer<float> original(threeChannels);
+    const int framesBefore = fixture.frames;
+    fixture.matcher.process(threeChannels);
+    for (int channel = 0; channel < 3; ++channel)
+        for (int i = 0; i < 128; ++i)
+            ASSERT_EQ(threeChannels.getSample(channel, i), original.getSample(channel, i));
+    EXPECT_EQ(fixture.frames, framesBefore);
 }
 
 TEST(MatchBuffersProcessorTest, RemoveFromStartShiftsAndZeroesTheTail)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 namespace
 {
 TEST(SilenceGateTest, HoldIsTheTailRoundedUpToWholeSamples)
@@ -13,7 +16,8 @@ TEST(SilenceGateTest, HoldIsTheTailRoundedUpToWholeSamples)
     };
     for (const auto& row : {Row{44100.0, 0.3, 13230}, Row{48000.0, 0.3, 14400}, Row{44100.0, 0.35, 15435},
                             Row{48000.0, 0.35, 16800}, Row{44100.0, 0.2, 8820}, Row{48000.0, 0.2, 9600},
-                            Row{96000.0, 0.35, 33600}, Row{0.0, 0.3, 0}})
+                            Row{96000.0, 0.35, 33600}, Row{0.0, 0.3, 0}, Row{INFINITY, 0.3, 0},
+                            Row{NAN, 0.3, 0}, Row{-48000.0, 0.3, 0}, Row{1.0e12, 0.35, INT_MAX}})
     {
         SilenceGate gate;
         gate.prepare(row.sampleRate, row.tailSeconds);

@@ -9,10 +9,11 @@
 #include <memory>
 #include <thread>
 
-/** Runs a meter monitor's timer tick on demand. */
+/** Runs a meter monitor's timer tick on demand, or puts a value in it that no producer could. */
 struct ValueARMonitorTestAccess
 {
     static void tick(ValueARMonitor<float>& monitor) { monitor.timerCallback(); }
+    static void force(ValueARMonitor<float>& monitor, float value) { monitor.currentValue.store(value); }
 };
 
 namespace MeterTestSupport

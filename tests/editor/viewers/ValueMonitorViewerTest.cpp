@@ -74,7 +74,7 @@ TEST(ValueMonitorViewerTest, RepaintsOnlyForChangesAboveTheThreshold)
 TEST(ValueMonitorViewerTest, ANaNDifferenceNeverRepaints)
 {
     SteppedMonitor source;
-    source.hold(std::numeric_limits<float>::quiet_NaN());
+    ValueARMonitorTestAccess::force(source.monitor, std::numeric_limits<float>::quiet_NaN());
     ValueMonitorViewer viewer(source.monitor);
     EXPECT_TRUE(std::isnan(viewer.getDisplayedValue()));
 
