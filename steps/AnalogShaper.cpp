@@ -15,29 +15,15 @@ bool AnalogShaper::usesAvx2() noexcept
 void AnalogShaper::shapeAtAmount(float* samples, size_t numSamples, float a) noexcept
 {
     if (usesAvx2())
-        return shapeAtAmountAvx2(samples, numSamples, a);
-
-    const FourLanes amount(a);
-    size_t i = 0;
-    for (; i + FourLanes::size <= numSamples; i += FourLanes::size)
-        shape(FourLanes::load_unaligned(samples + i), amount).store_unaligned(samples + i);
-    for (; i < numSamples; ++i)
-        samples[i] = shape(FourLanes(samples[i]), amount).get(0);
+        shapeAtAmountAvx2(samples, numSamples, a);
+    else
+        shapeAtAmountWith<FourLanes>(samples, numSamples, a);
 }
 
-void AnalogShaper::shapeFramesAtAmounts(float* frames, size_t numFrames, const float* amounts) noexcept
+void AnalogShaper::shapeAtAmounts(float* samples, size_t numSamples, const float* amounts) noexcept
 {
-    size_t i = 0;
-    for (; i + 2 <= numFrames; i += 2)
-    {
-        const FourLanes pairOfAmounts = FourLaneOps::loadFrameTwice(amounts + i);
-        const FourLanes a =
-            xsimd::zip_lo(pairOfAmounts, pairOfAmounts); // each frame's amount in both its lanes
-        const FourLanes x = FourLanes::load_unaligned(frames + 2 * i);
-        xsimd::select(a > 0.0f, shape(x, a), x).store_unaligned(frames + 2 * i);
-    }
-    for (; i < numFrames; ++i)
-        for (size_t lane = 0; lane < 2; ++lane)
-            if (amounts[i] > 0.0f)
-                frames[2 * i + lane] = shape(FourLanes(frames[2 * i + lane]), FourLanes(amounts[i])).get(0);
+    if (usesAvx2())
+        shapeAtAmountsAvx2(samples, numSamples, amounts);
+    else
+        shapeAtAmountsWith<FourLanes>(samples, numSamples, amounts);
 }

@@ -25,7 +25,10 @@ public:
     static Lanes shape(Lanes x, Lanes a) noexcept
     {
         const Lanes u = x * (inputDriveFactor * a + 1.0f);
-        const Lanes t = xsimd::tanh(u * (tanhDriveFactor * a + 1.0f)) / (tanhDivisorFactor * a + 1.0f);
+        // A product with the divisor's reciprocal, which a loop at one amount computes once: a
+        // division per vector less, for at most one ulp of difference.
+        const Lanes t =
+            xsimd::tanh(u * (tanhDriveFactor * a + 1.0f)) * (1.0f / (tanhDivisorFactor * a + 1.0f));
         const Lanes s = (squareTermFactor * 0.6f + 1.0f) * t - ((xsimd::abs(u) * u) * a) * squareTermFactor;
         const Lanes y = ((fullAmountMakeupGain - 1.0f) * a + 1.0f) * s;
         const Lanes m = a * wetMixFactor;
@@ -36,14 +39,56 @@ public:
     static void shapeAtAmount(float* samples, size_t numSamples, float a) noexcept;
 
     /**
-        Shapes numFrames interleaved stereo frames in place, frame i at amounts[i]; frames whose
-        amount is not above 0 are left as they are.
+        Shapes numSamples samples in place, sample i at amounts[i], with AVX2 where the CPU has it;
+        samples whose amount is not above 0 are left as they are.
     */
-    static void shapeFramesAtAmounts(float* frames, size_t numFrames, const float* amounts) noexcept;
+    static void shapeAtAmounts(float* samples, size_t numSamples, const float* amounts) noexcept;
 
-    /** Whether shapeAtAmount runs its AVX2 code on this CPU. */
+    /** Whether the block loops run their AVX2 code on this CPU. */
     static bool usesAvx2() noexcept;
 
 private:
     static void shapeAtAmountAvx2(float* samples, size_t numSamples, float a) noexcept;
+    static void shapeAtAmountsAvx2(float* samples, size_t numSamples, const float* amounts) noexcept;
+
+    /** The block loops for one width of vector (each file that uses them compiles them for its own). */
+    template <typename Lanes>
+    static void shapeAtAmountWith(float* samples, size_t numSamples, float a) noexcept
+    {
+        forEachVector<Lanes>(samples, numSamples, &a, 0,
+                             [](Lanes x, Lanes amount) { return shape(x, amount); });
+    }
+
+    template <typename Lanes>
+    static void shapeAtAmountsWith(float* samples, size_t numSamples, const float* amounts) noexcept
+    {
+        forEachVector<Lanes>(samples, numSamples, amounts, 1,
+                             [](Lanes x, Lanes a) { return xsimd::select(a > 0.0f, shape(x, a), x); });
+    }
+
+    // Runs `apply` over whole vectors of samples and amounts (amounts advance by amountStep per
+    // sample: 0 for one amount), then over the rest padded with zeros.
+    template <typename Lanes, typename Apply>
+    static void forEachVector(float* samples, size_t numSamples, const float* amounts, size_t amountStep,
+                              Apply&& apply) noexcept
+    {
+        constexpr size_t width = Lanes::size;
+        auto amountsAt = [amounts, amountStep](size_t i)
+        { return amountStep == 0 ? Lanes(*amounts) : Lanes::load_unaligned(amounts + i); };
+
+        size_t i = 0;
+        for (; i + width <= numSamples; i += width)
+            apply(Lanes::load_unaligned(samples + i), amountsAt(i)).store_unaligned(samples + i);
+
+        alignas(Lanes::arch_type::alignment()) float rest[width] = {}, restAmounts[width] = {};
+        for (size_t k = 0; i + k < numSamples; ++k)
+        {
+            rest[k] = samples[i + k];
+            restAmounts[k] = amounts[amountStep * (i + k)];
+        }
+        const Lanes shaped = apply(Lanes::load_aligned(rest), Lanes::load_aligned(restAmounts));
+        shaped.store_aligned(rest);
+        for (size_t k = 0; i + k < numSamples; ++k)
+            samples[i + k] = rest[k];
+    }
 };

@@ -3,24 +3,21 @@
 // compiled for AVX2 can stand in for one of the baseline code's.
 #include "steps/AnalogShaper.h"
 
-void AnalogShaper::shapeAtAmountAvx2(float* samples, size_t numSamples, float a) noexcept
+namespace
 {
 #if defined(__AVX2__)
-    using Lanes = xsimd::batch<float, xsimd::avx2>;
+using Lanes = xsimd::batch<float, xsimd::avx2>;
 #else
-    using Lanes = xsimd::batch<float>; // built without AVX2 (not on x86-64): the baseline width
+using Lanes = xsimd::batch<float>; // built without AVX2 (not on x86-64): the baseline width
 #endif
-    const Lanes amount(a);
-    size_t i = 0;
-    for (; i + Lanes::size <= numSamples; i += Lanes::size)
-        shape(Lanes::load_unaligned(samples + i), amount).store_unaligned(samples + i);
+} // namespace
 
-    // The rest, fewer than a vector, padded with zeros.
-    alignas(Lanes::arch_type::alignment()) float rest[Lanes::size] = {};
-    const size_t remaining = numSamples - i;
-    for (size_t k = 0; k < remaining; ++k)
-        rest[k] = samples[i + k];
-    shape(Lanes::load_aligned(rest), amount).store_aligned(rest);
-    for (size_t k = 0; k < remaining; ++k)
-        samples[i + k] = rest[k];
+void AnalogShaper::shapeAtAmountAvx2(float* samples, size_t numSamples, float a) noexcept
+{
+    shapeAtAmountWith<Lanes>(samples, numSamples, a);
+}
+
+void AnalogShaper::shapeAtAmountsAvx2(float* samples, size_t numSamples, const float* amounts) noexcept
+{
+    shapeAtAmountsWith<Lanes>(samples, numSamples, amounts);
 }

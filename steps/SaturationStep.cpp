@@ -26,7 +26,7 @@ void SaturationStep::prepare(const juce::dsp::ProcessSpec& spec)
     constexpr auto factor = FourTimesOversampler::factor;
     amount.reset((double)factor * sampleRate, (double)rampLengthSeconds);
     amount.setCurrentAndTargetValue(targetAmount());
-    amountBuffer.resize(factor * spec.maximumBlockSize, 0.0f);
+    amountBuffer.resize(2 * factor * spec.maximumBlockSize, 0.0f);
     pairFrames.resize(2 * spec.maximumBlockSize, 0.0f);
 
     toneShelves.prepare(oversampler.getNumPairs());
@@ -84,7 +84,8 @@ void SaturationStep::processPiece(juce::dsp::AudioBlock<float> piece)
 
     if (ramping)
         for (size_t i = 0; i < FourTimesOversampler::factor * piece.getNumSamples(); ++i)
-            amountBuffer[i] = amount.getNextValue();
+            amountBuffer[2 * i] = amountBuffer[2 * i + 1] =
+                amount.getNextValue(); // for both lanes of a frame
 
     // The shelves follow the amount reached at the end of the piece.
     const float a = amount.getCurrentValue();
@@ -112,7 +113,7 @@ void SaturationStep::processPair(juce::dsp::AudioBlock<float> piece, int pair, b
     float* oversampled = oversampler.up(pair, frames, numFrames);
     const size_t numOversampled = FourTimesOversampler::factor * numFrames;
     if (ramping)
-        AnalogShaper::shapeFramesAtAmounts(oversampled, numOversampled, amountBuffer.data());
+        AnalogShaper::shapeAtAmounts(oversampled, 2 * numOversampled, amountBuffer.data());
     else if (a > 0.0f)
         AnalogShaper::shapeAtAmount(oversampled, 2 * numOversampled, a);
     oversampler.down(pair, frames, numFrames);

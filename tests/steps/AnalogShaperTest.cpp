@@ -38,23 +38,18 @@ TEST(AnalogShaperTest, BlockLoopsGiveTheValuesOfTheSingleSampleShaper)
     }
 }
 
-TEST(AnalogShaperTest, FramesTakeTheirOwnAmountAndThoseNotAboveZeroStayDry)
+TEST(AnalogShaperTest, SamplesTakeTheirOwnAmountAndThoseNotAboveZeroStayDry)
 {
     const auto input = sweep();
-    const size_t numFrames = input.size() / 2; // 3000 frames; the last sample is left out
-    std::vector<float> amounts(numFrames);
-    for (size_t i = 0; i < numFrames; ++i)
-        amounts[i] = i % 7 == 3 ? 0.0f : i % 11 == 5 ? -0.1f : 0.4f * (float)i / (float)numFrames;
+    std::vector<float> amounts(input.size());
+    for (size_t i = 0; i < amounts.size(); ++i)
+        amounts[i] = i % 7 == 3 ? 0.0f : i % 11 == 5 ? -0.1f : 0.4f * (float)i / (float)amounts.size();
 
-    for (const size_t length : {numFrames, numFrames - 1})
+    auto samples = input;
+    AnalogShaper::shapeAtAmounts(samples.data(), samples.size(), amounts.data());
+    for (size_t i = 0; i < samples.size(); ++i)
     {
-        auto frames = input;
-        AnalogShaper::shapeFramesAtAmounts(frames.data(), length, amounts.data());
-        for (size_t i = 0; i < 2 * numFrames; ++i)
-        {
-            const float a = amounts[i / 2];
-            const float expected = i / 2 < length && a > 0.0f ? shapedOne(input[i], a) : input[i];
-            ASSERT_EQ(frames[i], expected) << "sample " << i << " of " << 2 * length;
-        }
+        const float expected = amounts[i] > 0.0f ? shapedOne(input[i], amounts[i]) : input[i];
+        ASSERT_EQ(samples[i], expected) << "sample " << i << ", amount " << amounts[i];
     }
 }
