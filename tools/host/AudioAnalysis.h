@@ -41,6 +41,20 @@ inline bool allFinite(const juce::AudioBuffer<float>& audio)
     return findTrouble(audio, where) != Trouble::notFinite;
 }
 
+/** The index of the last sample, on any channel, that is NaN or infinite; -1 when there is none. */
+inline int lastNotFinite(const juce::AudioBuffer<float>& audio)
+{
+    int last = -1;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = audio.getNumSamples() - 1; i > last; --i)
+            if (!std::isfinite(audio.getSample(channel, i)))
+            {
+                last = i;
+                break;
+            }
+    return last;
+}
+
 /** The largest magnitude over all channels in [start, end of buffer). */
 inline float peakFrom(const juce::AudioBuffer<float>& audio, int start)
 {
