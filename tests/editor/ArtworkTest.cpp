@@ -1,4 +1,5 @@
 #include "editor/panels/PanelLayout.h"
+#include "helpers/ImageDifference.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -67,23 +68,6 @@ juce::Image frameOf(const juce::Image& strip, int frames, int frame)
 {
     const auto width = strip.getWidth() / frames;
     return strip.getClippedImage({frame * width, 0, width, strip.getHeight()});
-}
-
-/** Mean absolute difference of two equal-sized images over all four channels, from 0 to 1. */
-double difference(const juce::Image& a, const juce::Image& b)
-{
-    double total = 0.0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto pa = a.getPixelAt(x, y);
-            const auto pb = b.getPixelAt(x, y);
-            total += std::abs(pa.getFloatAlpha() - pb.getFloatAlpha()) +
-                     std::abs(pa.getFloatRed() - pb.getFloatRed()) +
-                     std::abs(pa.getFloatGreen() - pb.getFloatGreen()) +
-                     std::abs(pa.getFloatBlue() - pb.getFloatBlue());
-        }
-    return total / (4.0 * a.getWidth() * a.getHeight());
 }
 
 /** Mean light an image gives off: its brightness weighted by its coverage. */
@@ -231,7 +215,7 @@ TEST(Artwork, KnobsTurnSmoothlyFromFirstToLastFrame)
         const auto strip = imageFor(knob.strip);
         const auto first = frameOf(strip, frames, 0);
         const auto last = frameOf(strip, frames, frames - 1);
-        const auto travel = difference(first, last);
+        const auto travel = ImageDifference::mean(first, last);
         // The pointer and the value arc move between the ends: a visible share of the frame changes.
         EXPECT_GT(travel, 0.01) << knob.strip;
 
@@ -241,7 +225,8 @@ TEST(Artwork, KnobsTurnSmoothlyFromFirstToLastFrame)
 
         for (int frame = 1; frame < frames; ++frame)
         {
-            const auto step = difference(frameOf(strip, frames, frame - 1), frameOf(strip, frames, frame));
+            const auto step =
+                ImageDifference::mean(frameOf(strip, frames, frame - 1), frameOf(strip, frames, frame));
             // One step of 99 is a small part of the whole turn (under a tenth of it as drawn); a frame out of
             // order or missing shows as a jump of several steps, a repeated frame as no change.
             EXPECT_GT(step, 0.0) << knob.strip << " frame " << frame;
@@ -263,8 +248,8 @@ TEST(Artwork, SlopeKnobPointsLeftUpAndRightForItsThreeSteps)
     EXPECT_GT(light(steepLeft, leftHalf), light(steepRight, leftHalf));
     EXPECT_GT(light(steepRight, rightHalf), light(steepLeft, rightHalf));
     // The middle step differs from both ends by a visible share of the frame.
-    EXPECT_GT(difference(steepLeft, middle), 0.005);
-    EXPECT_GT(difference(middle, steepRight), 0.005);
+    EXPECT_GT(ImageDifference::mean(steepLeft, middle), 0.005);
+    EXPECT_GT(ImageDifference::mean(middle, steepRight), 0.005);
 }
 
 TEST(Artwork, SwitchesShowTheLitStateInTheLeftHalf)

@@ -2,6 +2,7 @@
 #include "editor/panels/InfoDialogContent.h"
 #include "editor/panels/MainPanel.h"
 #include "editor/viewers/MeterTestSupport.h"
+#include "helpers/GoldenImage.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ProcessorParameters.h"
 #include "helpers/Signals.h"
@@ -9,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace
 {
+// The mean difference per channel (0 to 1) a snapshot may have from its golden image: room for another
+// FreeType or zlib build; one 30-pixel knob moved by 5 pixels already differs by 0.0003.
+constexpr double goldenTolerance = 0.0001;
+
 std::unique_ptr<Editor> openEditor(Processor& processor)
 {
     auto* editor = dynamic_cast<Editor*>(processor.createEditor());
@@ -106,9 +109,13 @@ TEST(EditorTest, SnapshotWithAudioFlowing)
 
     constexpr double rate = 48000.0;
     constexpr int blockSize = 480;
+    auto& state = processor.getAppState();
+    // The meters move with the time the audio covers, not with the time the test takes.
+    for (auto* monitor : {&state.inputLevelMonitor, &state.outputLevelMonitor, &state.compressorGainMonitor,
+                          &state.deEsserReductionMonitor})
+        *monitor = ValueARMonitorTestAccess::onClock(**monitor, &MeterTestSupport::testClock);
     processor.prepareToPlay(rate, blockSize);
     auto editor = openEditor(processor);
-    auto& state = processor.getAppState();
 
     juce::MidiBuffer midi;
     // A buzzy 180 Hz voice with falling harmonics over a little breath noise, ending in an "s".
@@ -127,22 +134,20 @@ TEST(EditorTest, SnapshotWithAudioFlowing)
         signal.addFrom(c, sibilantStart, sibilance, c, 0, (int)rate - sibilantStart);
     }
 
-    for (int block = 0; block < 100; ++block) // one second of audio, in real time
+    for (int block = 0; block < 100; ++block) // one second of audio, the panel ticking every block
     {
         juce::AudioBuffer<float> buffer(2, blockSize);
         for (int c = 0; c < 2; ++c)
             buffer.copyFrom(c, 0, signal, c, block * blockSize, blockSize);
+        MeterTestSupport::clockMs() += 1000.0 * blockSize / rate;
         processor.processBlock(buffer, midi);
 
         for (auto* monitor : {state.inputLevelMonitor.get(), state.outputLevelMonitor.get(),
                               state.compressorGainMonitor.get(), state.deEsserReductionMonitor.get()})
             ValueARMonitorTestAccess::tick(*monitor);
-        editor->getMainPanel().tick(juce::Time::getMillisecondCounterHiRes());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        editor->getMainPanel().tick(MeterTestSupport::clockMs());
     }
 
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds());
-    saveSnapshot(image, "editor");
-    EXPECT_EQ(image.getWidth(), 1250);
-    EXPECT_EQ(image.getHeight(), 200);
+    EXPECT_TRUE(GoldenImage::matches(image, "editor/references/editor.png", goldenTolerance));
 }

@@ -1,10 +1,14 @@
 #include "steps/DspPipeline.h"
+#include "core/DspOrderValuesParameter.h"
 #include "helpers/Signals.h"
 #include "helpers/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 struct ValueARMonitorTestAccess
 {
@@ -14,6 +18,24 @@ struct ValueARMonitorTestAccess
 namespace
 {
 using Id = DspPipeline::StepId;
+
+/** The steps an order's label names, such as "Comp > EQ > De-esser"; an unknown stage fails the test. */
+std::vector<Id> stepsNamedBy(const juce::String& label)
+{
+    const std::map<juce::String, std::vector<Id>> stages{{"Comp", {Id::compressor}},
+                                                         {"EQ", {Id::lowCut, Id::bell, Id::highShelf}},
+                                                         {"De-esser", {Id::deEsser}}};
+    std::vector<Id> steps;
+    for (const auto& stage : juce::StringArray::fromTokens(label, ">", ""))
+    {
+        const auto found = stages.find(stage.trim());
+        if (found == stages.end())
+            ADD_FAILURE() << "unknown stage \"" << stage << "\" in " << label;
+        else
+            steps.insert(steps.end(), found->second.begin(), found->second.end());
+    }
+    return steps;
+}
 
 class DspPipelineTest : public testing::Test
 {
@@ -37,18 +59,17 @@ protected:
 };
 } // namespace
 
-TEST_F(DspPipelineTest, OrderTableRunsTheSelectedSequence)
+TEST_F(DspPipelineTest, EachOrderRunsTheStepsItsLabelNamesAndNoTwoAlike)
 {
-    const DspPipeline::Sequence expected[] = {
-        {Id::compressor, Id::lowCut, Id::bell, Id::highShelf, Id::deEsser},
-        {Id::compressor, Id::deEsser, Id::lowCut, Id::bell, Id::highShelf},
-        {Id::deEsser, Id::lowCut, Id::bell, Id::highShelf, Id::compressor},
-        {Id::deEsser, Id::compressor, Id::lowCut, Id::bell, Id::highShelf},
-        {Id::lowCut, Id::bell, Id::highShelf, Id::deEsser, Id::compressor},
-        {Id::lowCut, Id::bell, Id::highShelf, Id::compressor, Id::deEsser},
-    };
-    for (int order = 0; order < 6; ++order)
-        EXPECT_EQ(DspPipeline::sequenceForOrder(order), expected[order]) << "order " << order;
+    std::set<std::vector<Id>> distinct;
+    for (int order = 0; order < (int)std::size(dspOrderValues); ++order)
+    {
+        const auto& sequence = DspPipeline::sequenceForOrder(order);
+        const std::vector<Id> steps(sequence.begin(), sequence.end());
+        EXPECT_EQ(steps, stepsNamedBy(dspOrderValues[order])) << dspOrderValues[order];
+        distinct.insert(steps);
+    }
+    EXPECT_EQ(distinct.size(), std::size(dspOrderValues));
 }
 
 TEST_F(DspPipelineTest, RawOrderValuesTruncateAndFallBackToZero)

@@ -10,37 +10,21 @@
 #include "ArtworkFonts.h"
 #include "ArtworkSet.h"
 #include "PreviewRenderer.h"
+#include "helpers/ImageDifference.h"
 
 #include <iostream>
 
 namespace
 {
-// Mean difference per channel (0 to 255) below which a stored image counts as the drawn one; it leaves
-// room for another zlib or FreeType build, not for a changed drawing.
-constexpr double checkTolerance = 0.5;
+// Mean difference per channel (0 to 1) below which a stored image counts as the drawn one: half a level
+// of 255 leaves room for another zlib or FreeType build, not for a changed drawing.
+constexpr double checkTolerance = 0.5 / 255.0;
 
 bool writePng(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
     juce::FileOutputStream out(file);
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
-}
-
-double meanDifference(const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
-    double total = 0.0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto pa = da.getPixelColour(x, y);
-            const auto pb = db.getPixelColour(x, y);
-            total += std::abs(pa.getAlpha() - pb.getAlpha()) + std::abs(pa.getRed() - pb.getRed()) +
-                     std::abs(pa.getGreen() - pb.getGreen()) + std::abs(pa.getBlue() - pb.getBlue());
-        }
-    return total / (4.0 * a.getWidth() * a.getHeight());
 }
 
 int check(const ArtworkSet& artwork, const juce::File& folder)
@@ -51,7 +35,7 @@ int check(const ArtworkSet& artwork, const juce::File& folder)
         const auto stored = juce::ImageFileFormat::loadFrom(folder.getChildFile(name + ".png"));
         const auto sameSize = stored.isValid() && stored.getBounds() == image.getBounds();
         const auto difference =
-            sameSize ? meanDifference(stored.convertedToFormat(juce::Image::ARGB), image) : -1.0;
+            sameSize ? ImageDifference::mean(stored.convertedToFormat(juce::Image::ARGB), image) : -1.0;
 
         if (!sameSize || difference > checkTolerance)
         {

@@ -1,5 +1,6 @@
 #include "ArtworkLayout.h"
 #include "ArtworkStyle.h"
+#include "core/FilterSlopeValuesParameter.h"
 
 namespace ArtworkLayout
 {
@@ -41,7 +42,8 @@ const std::vector<KnobSpec>& knobs()
         knob(bellGainKnob, eqAccent, true, "GAIN", {"-6", "+6"}, below60),
         knob(bellFrequencyKnob, eqAccent, false, "FREQ", {"150", "5k"}, below60),
         knob(bellQKnob, eqAccent, false, "Q", {"0.1", "3"}, below60),
-        steppedKnob(lowCutSlopeKnob, eqAccent, "SLOPE", {"12", "24", "48"}, below60),
+        steppedKnob(lowCutSlopeKnob, eqAccent, "SLOPE",
+                    juce::StringArray(filterSlopeValues, (int)std::size(filterSlopeValues)), below60),
         knob(lowCutFrequencyKnob, eqAccent, false, "FREQ", {"20", "250"}, below60),
         knob(deEsserLeftCrossoverKnob, deEsserAccent, false, "LOW", {"5k", "9k"}, {0.0f, 55.0f}),
         knob(deEsserRightCrossoverKnob, deEsserAccent, false, "HIGH", {"9k", "16k"}, {0.0f, 55.0f}),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KnobPainter.h"
+#include "core/DspOrderValuesParameter.h"
 #include "editor/panels/PanelLayout.h"
 #include <vector>
 
@@ -74,9 +75,7 @@ inline const auto bandWindow = rectangle(PanelLayout::deEsserRangeMeter.window);
 inline const auto spectrumWindow = rectangle(PanelLayout::spectrum.window);
 
 /** The processing orders by choice index, as the host lists them. */
-inline const juce::StringArray orderTexts{"Comp > EQ > De-esser", "Comp > De-esser > EQ",
-                                          "De-esser > EQ > Comp", "De-esser > Comp > EQ",
-                                          "EQ > De-esser > Comp", "EQ > Comp > De-esser"};
+inline const juce::StringArray orderTexts(dspOrderValues, (int)std::size(dspOrderValues));
 
 /** Vertical centre, within the selector, of the position that a vertical slider gives a choice index. */
 float orderPositionY(int choiceIndex);

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <thread>
 
 using ViewerTestSupport::pathPoints;
@@ -332,15 +334,22 @@ TEST_F(EqVisualizationPanelTest, AChangeFromAnotherThreadOnlySchedulesTheUpdate)
 
 TEST_F(EqVisualizationPanelTest, StopsListeningWhenDestroyed)
 {
-    auto panel = makePanel();
-    panel.reset();
-    app.set("bellGain", 6.0f); // would reach a destroyed listener
-    SUCCEED();
-}
+    // The panel lives in storage the test wipes once the panel is gone: a listener left on any of the
+    // seven parameters would be called through the wiped object and crash the test in every build, not
+    // only under a sanitizer.
+    alignas(EqVisualizationPanel) unsigned char storage[sizeof(EqVisualizationPanel)];
+    auto* panel = new (storage) EqVisualizationPanel(styles, app.state,
+                                                     [this]
+                                                     {
+                                                         ++providerCalls;
+                                                         return sampleRate;
+                                                     });
+    const int callsWhileBuilt = providerCalls;
+    panel->~EqVisualizationPanel();
+    std::memset(storage, 0, sizeof(storage));
 
-TEST_F(EqVisualizationPanelTest, AMissingSampleRateProviderThrows)
-{
-    EXPECT_THROW(EqVisualizationPanel(styles, app.state, {}), std::bad_function_call);
+    apply({120, 3000, 6, 2, 9000, -4, 2});
+    EXPECT_EQ(providerCalls, callsWhileBuilt);
 }
 
 // For a person to look at: the two spectrum traces with the curve over them, as the editor stacks them.

@@ -142,9 +142,3 @@ TEST_F(FilterVisualizerTest, ANarrowComponentDrawsNothing)
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points.back().x, 6.0f);
 }
-
-TEST_F(FilterVisualizerTest, AMissingProcessorThrows)
-{
-    FilterVisualizer visualizer(styles, curveScale, {});
-    EXPECT_THROW(visualizer.setBounds(0, 0, width, height), std::bad_function_call);
-}

@@ -14,6 +14,14 @@ struct ValueARMonitorTestAccess
 {
     static void tick(ValueARMonitor<float>& monitor) { monitor.timerCallback(); }
     static void force(ValueARMonitor<float>& monitor, float value) { monitor.currentValue.store(value); }
+
+    /** A monitor like the given one (rest value, attack and release) that reads the time from `clock`. */
+    static std::unique_ptr<ValueARMonitor<float>> onClock(const ValueARMonitor<float>& monitor,
+                                                          ValueARMonitor<float>::Clock clock)
+    {
+        return std::make_unique<ValueARMonitor<float>>(monitor.defaultValue, monitor.attackMs,
+                                                       monitor.releaseMs, clock);
+    }
 };
 
 namespace MeterTestSupport
