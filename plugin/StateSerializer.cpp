@@ -1,5 +1,101 @@
 #include "plugin/StateSerializer.h"
 
+#include "plugin/StateTextValidator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+const juce::Identifier parameterType("PARAM");
+const juce::Identifier idProperty("id");
+const juce::Identifier valueProperty("value");
+constexpr juce::uint32 blockMagic = 0x21324356;
+constexpr int headerBytes = 8;
+
+/**
+    The text of a block: its length field must leave room for the terminating zero inside the block,
+    and the text ends at the first zero.
+*/
+std::optional<std::string_view> textOfBlock(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= headerBytes)
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const char*>(data);
+    const auto length = (int)juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (juce::ByteOrder::littleEndianInt(bytes) != blockMagic || length <= 0 ||
+        length > sizeInBytes - headerBytes - 1 || bytes[headerBytes + length] != 0)
+        return std::nullopt;
+
+    return std::string_view(bytes + headerBytes, std::strlen(bytes + headerBytes));
+}
+
+std::unique_ptr<juce::XmlElement> parseBlock(const void* data, int sizeInBytes)
+{
+    const auto text = textOfBlock(data, sizeInBytes);
+    if (!text || !StateTextValidator::isAcceptable(*text))
+        return nullptr;
+    return juce::parseXML(juce::String::fromUTF8(text->data(), (int)text->size()));
+}
+
+/** The last value saved for a parameter, clamped to its range; none when absent or not a number. */
+std::optional<double> savedValue(const juce::XmlElement& parameterXml,
+                                 const juce::RangedAudioParameter& parameter)
+{
+    const juce::XmlElement* saved = nullptr;
+    for (const auto* child : parameterXml.getChildIterator())
+        if (child->getStringAttribute(idProperty) == parameter.getParameterID())
+            saved = child;
+
+    if (saved == nullptr || !saved->hasAttribute(valueProperty))
+        return std::nullopt;
+
+    const double value = saved->getStringAttribute(valueProperty).getDoubleValue();
+    if (std::isnan(value))
+        return std::nullopt;
+
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit((double)range.start, (double)range.end, value);
+}
+
+/** The plug-in's parameters in the order of their IDs, the order in which a fresh tree saves them. */
+std::vector<const juce::RangedAudioParameter*> parametersById(const juce::AudioProcessor& processor)
+{
+    std::vector<const juce::RangedAudioParameter*> result;
+    for (const auto* each : processor.getParameters())
+        if (const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*>(each))
+            result.push_back(parameter);
+
+    std::sort(result.begin(), result.end(),
+              [](const auto* a, const auto* b) { return a->getParameterID() < b->getParameterID(); });
+    return result;
+}
+
+/**
+    A parameter tree holding every parameter the plug-in has, each with its saved value or its default,
+    and nothing else of the saved element.
+*/
+juce::ValueTree knownParameters(juce::AudioProcessorValueTreeState& parameters,
+                                const juce::XmlElement& parameterXml)
+{
+    juce::ValueTree tree(parameterXml.getTagName());
+    for (const auto* parameter : parametersById(parameters.processor))
+    {
+        const auto defaultValue = parameter->convertFrom0to1(parameter->getDefaultValue());
+        const auto value = savedValue(parameterXml, *parameter).value_or(defaultValue);
+        tree.appendChild(juce::ValueTree(parameterType,
+                                         {{idProperty, parameter->getParameterID()}, {valueProperty, value}}),
+                         nullptr);
+    }
+    return tree;
+}
+} // namespace
+
 void StateSerializer::write(juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destination)
 {
     auto internalState = std::make_unique<juce::XmlElement>("InternalState");
@@ -13,14 +109,14 @@ void StateSerializer::write(juce::AudioProcessorValueTreeState& parameters, juce
     juce::AudioProcessor::copyXmlToBinary(root, destination);
 }
 
-void StateSerializer::read(juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)
+bool StateSerializer::read(juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)
 {
-    const auto root = juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+    const auto root = parseBlock(data, sizeInBytes);
 
     if (root == nullptr)
     {
         juce::Logger::outputDebugString("Failed to decode XML from state data");
-        return;
+        return false;
     }
 
     const auto treeType = parameters.state.getType().toString();
@@ -29,8 +125,9 @@ void StateSerializer::read(juce::AudioProcessorValueTreeState& parameters, const
     if (parameterXml == nullptr)
     {
         juce::Logger::outputDebugString("Failed to find app params XML element: " + treeType);
-        return;
+        return false;
     }
 
-    parameters.replaceState(juce::ValueTree::fromXml(*parameterXml));
+    parameters.replaceState(knownParameters(parameters, *parameterXml));
+    return true;
 }

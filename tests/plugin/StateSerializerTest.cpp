@@ -30,6 +30,44 @@ std::string textOf(const juce::MemoryBlock& block)
     return std::string(static_cast<const char*>(block.getData()) + 8, block.getSize() - 9);
 }
 
+/** The bytes of a literal as they stand, without an added terminator. */
+template <size_t size>
+juce::MemoryBlock rawBlock(const char (&bytes)[size])
+{
+    return juce::MemoryBlock(bytes, size - 1);
+}
+
+juce::MemoryBlock blockWithoutTerminator(const std::string& text)
+{
+    auto block = blockFromText(text);
+    block.setSize(block.getSize() - 1);
+    return block;
+}
+
+std::string withBellGain(const std::string& value)
+{
+    return "<State><AppParams><PARAM id=\"bellGain\" value=\"" + value + "\"/></AppParams></State>";
+}
+
+/** A state whose parameter element holds `depth` nested elements. */
+std::string nested(int depth)
+{
+    std::string text = "<State><AppParams>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</AppParams></State>";
+}
+
+std::string manyAttributes(int count)
+{
+    std::string text = "<State><AppParams><PARAM id=\"bellGain\" value=\"3.0\"";
+    for (int i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"\"";
+    return text + "/></AppParams></State>";
+}
+
 /** Restores a block into a processor whose bell gain was moved away from its default, returning the log. */
 std::string restore(Processor& processor, const juce::MemoryBlock& block)
 {
@@ -94,7 +132,7 @@ TEST(StateSerializerTest, RoundTripRestoresEveryParameter)
 
     juce::MemoryBlock again;
     restored.getStateInformation(again);
-    EXPECT_EQ(again, block) << "saving the restored state gives the same bytes";
+    EXPECT_EQ(textOf(again), textOf(block)) << "saving the restored state gives the same bytes";
 }
 
 TEST(StateSerializerTest, RejectsBrokenBlocksAndChangesNothing)
@@ -124,6 +162,21 @@ TEST(StateSerializerTest, RejectsBrokenBlocksAndChangesNothing)
         {"negative length", blockFromText(valid, -5), decodeFailure},
         {"zero inside the text", embeddedZero, decodeFailure},
         {"not XML", blockFromText("hello"), decodeFailure},
+        {"a length that claims more than the block holds", blockFromText(valid, 100000), decodeFailure},
+        {"no terminating zero", blockWithoutTerminator(valid), decodeFailure},
+        {"a UTF-8 lead byte at the end, length past the block", rawBlock("VC2!\x18\x03\0\0<a>\xe6"),
+         decodeFailure},
+        {"a processing instruction followed by text",
+         rawBlock("VC2!475\"<e><?"
+                  "?>4"),
+         decodeFailure},
+        {"a processing instruction inside the document",
+         blockFromText("<e><?"
+                       "?>4</e>"),
+         decodeFailure},
+        {"a value with invalid UTF-8", blockFromText(withBellGain("3\xb0.0")), decodeFailure},
+        {"nesting far deeper than a state", blockFromText(nested(100000)), decodeFailure},
+        {"a huge number of attributes", blockFromText(manyAttributes(200000)), decodeFailure},
         {"no parameter element", blockFromText("<State><InternalState/></State>"), missingParams},
         {"parameters at the root",
          blockFromText("<AppParams><PARAM id=\"bellGain\" value=\"3.0\"/></AppParams>"), missingParams},
@@ -150,7 +203,6 @@ TEST(StateSerializerTest, AcceptsWhatTheFormatAllows)
     const std::string otherRoot = "<Whatever><AppParams>" + params + "</AppParams></Whatever>";
     const Case cases[] = {
         {"another root tag", blockFromText(otherRoot)},
-        {"a length that claims more than the block holds", blockFromText(otherRoot, 100000)},
     };
 
     for (const auto& c : cases)
@@ -186,4 +238,76 @@ TEST(StateSerializerTest, LowerCaseParameterElementIsAcceptedAndKept)
     juce::MemoryBlock saved;
     processor.getStateInformation(saved);
     EXPECT_NE(textOf(saved).find("<State><appparams>"), std::string::npos) << textOf(saved);
+}
+
+TEST(StateSerializerTest, OnlyTheParametersThePluginHasAreKept)
+{
+    Processor processor;
+    restore(processor, blockFromText("<State><AppParams><junk><deeper/></junk>"
+                                     "<PARAM id=\"bellGain\" value=\"3.0\" extra=\"x\"><child/></PARAM>"
+                                     "<PARAM id=\"unknown\" value=\"1.0\"/>text</AppParams></State>"));
+    EXPECT_FLOAT_EQ(getParameter(processor, "bellGain"), 3.0f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+    const auto text = textOf(saved);
+    for (const auto* junk : {"junk", "deeper", "extra", "child", "unknown", "text"})
+        EXPECT_EQ(text.find(junk), std::string::npos) << junk << " is written back: " << text;
+}
+
+TEST(StateSerializerTest, NonFiniteValuesNeverReachAParameter)
+{
+    const int count = Processor().getParameters().size();
+    for (int index = 0; index < count; ++index)
+    {
+        Processor processor;
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(processor.getParameters()[index]);
+        ASSERT_NE(parameter, nullptr);
+        const auto id = parameter->getParameterID().toStdString();
+        const auto& range = parameter->getNormalisableRange();
+        const float initial = getParameter(processor, id.c_str());
+        SCOPED_TRACE(id);
+
+        const std::pair<const char*, float> cases[] = {
+            {"nan", initial},      {"-NaN", initial},   {"inf", range.end},
+            {"-inf", range.start}, {"1e39", range.end},
+        };
+        for (const auto& [value, expected] : cases)
+        {
+            setParameter(processor, id.c_str(), initial);
+            EXPECT_EQ(restore(processor, blockFromText("<State><AppParams><PARAM id=\"" + id + "\" value=\"" +
+                                                       value + "\"/></AppParams></State>")),
+                      "");
+            EXPECT_FLOAT_EQ(getParameter(processor, id.c_str()), expected) << value;
+
+            juce::MemoryBlock saved;
+            processor.getStateInformation(saved);
+            const juce::String text(textOf(saved));
+            for (const auto* written : {"=\"nan", "=\"-nan", "=\"inf", "=\"-inf"})
+                EXPECT_FALSE(text.containsIgnoreCase(written)) << value << " saved as " << text;
+        }
+    }
+}
+
+TEST(StateSerializerTest, LoadSaveLoadGivesTheSameValues)
+{
+    for (const char* value : {"3200.0", " 3200", "3200abc", "+3.2e3", "32e2.5", "0x10", "", "1e-300", "-0"})
+    {
+        SCOPED_TRACE(std::string("value \"") + value + "\"");
+        Processor first;
+        restore(first, blockFromText("<State><AppParams><PARAM id=\"bellFrequency\" value=\"" +
+                                     std::string(value) + "\"/></AppParams></State>"));
+        juce::MemoryBlock saved;
+        first.getStateInformation(saved);
+
+        Processor second;
+        EXPECT_EQ(restore(second, saved), "");
+        for (auto* parameter : first.getParameters())
+            EXPECT_EQ(parameter->getValue(),
+                      second.getParameters()[parameter->getParameterIndex()]->getValue());
+
+        juce::MemoryBlock savedAgain;
+        second.getStateInformation(savedAgain);
+        EXPECT_EQ(textOf(savedAgain), textOf(saved));
+    }
 }

@@ -44,7 +44,9 @@ TEST_F(InfoDialogContentTest, ShowsNameVersionLinksAndSupport)
     ASSERT_EQ(support.size(), 4);
     EXPECT_EQ(support[0], "support@quorlane.example");
     EXPECT_EQ(support[1], "");
-    EXPECT_TRUE(support[3].contains("Quorlane"));
+    EXPECT_EQ(support[2], "All rights reserved.");
+    // The rights line as a user reads it: the copyright sign is one character, U+00A9.
+    EXPECT_EQ(support[3], juce::String::charToString(0xa9) + " 2026 Quorlane");
     EXPECT_FLOAT_EQ(content.getSupportText().getFont().getHeight(), 12.0f);
     EXPECT_TRUE(content.getTitleText().isReadOnly());
 }
