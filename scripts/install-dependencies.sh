@@ -13,6 +13,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     sox espeak-ng
     clang-format
+    clang libclang-rt-14-dev
 )
 
 run_as_root() {
