@@ -92,7 +92,9 @@ void SaturationStep::processPiece(juce::dsp::AudioBlock<float> piece)
     if (ramping && a > 0.0f)
         updateEQFilters(a);
 
-    for (int pair = 0; pair < oversampler.getNumPairs(); ++pair)
+    const int numPairs =
+        ((int)piece.getNumChannels() + 1) / 2; // a block may have fewer channels than prepared
+    for (int pair = 0; pair < numPairs; ++pair)
         processPair(piece, pair, ramping, a);
 }
 

@@ -252,6 +252,20 @@ TEST_F(SaturationStepTest, LongBlocksAreTakenInPiecesAndExtraChannelsLeftAlone)
             << "the unprepared third channel, sample " << i;
 }
 
+TEST_F(SaturationStepTest, BlocksWithFewerChannelsThanPreparedAreProcessedAsIfPreparedForThem)
+{
+    const auto input = Signals::noise(2, 2000, 0.8f);
+    prepare(48000.0, true, 2, 256);
+    const auto expected = render(input, 256);
+
+    prepare(48000.0, true, 4, 256);
+    const auto output = render(input, 256);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ(output.getSample(channel, i), expected.getSample(channel, i)) << channel << ", " << i;
+}
+
 TEST_F(SaturationStepTest, ProcessesClearedBlocksAndNothingBeforePrepare)
 {
     auto untouched = Signals::constant(2, 64, 0.7f);
