@@ -40,8 +40,8 @@ private:
     };
 
     Cascade upCascade, downCascade;
-    std::vector<FourLanes>
-        lastDelayedOutputs; // per pair, in lanes 2 and 3: it joins the next frame's direct output
+    // Per pair, in lanes 2 and 3: the delayed path's output joins the next frame's direct output.
+    std::vector<FourLanes> lastDelayedOutputs;
 
 public:
     /**

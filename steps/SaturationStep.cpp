@@ -82,18 +82,18 @@ void SaturationStep::processPiece(juce::dsp::AudioBlock<float> piece)
 {
     const bool ramping = amount.isSmoothing();
 
+    // One amount per oversampled frame, stored for both of its lanes.
     if (ramping)
         for (size_t i = 0; i < FourTimesOversampler::factor * piece.getNumSamples(); ++i)
-            amountBuffer[2 * i] = amountBuffer[2 * i + 1] =
-                amount.getNextValue(); // for both lanes of a frame
+            amountBuffer[2 * i] = amountBuffer[2 * i + 1] = amount.getNextValue();
 
     // The shelves follow the amount reached at the end of the piece.
     const float a = amount.getCurrentValue();
     if (ramping && a > 0.0f)
         updateEQFilters(a);
 
-    const int numPairs =
-        ((int)piece.getNumChannels() + 1) / 2; // a block may have fewer channels than prepared
+    // A block may have fewer channels than prepared.
+    const int numPairs = ((int)piece.getNumChannels() + 1) / 2;
     for (int pair = 0; pair < numPairs; ++pair)
         processPair(piece, pair, ramping, a);
 }

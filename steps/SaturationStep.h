@@ -62,9 +62,8 @@ private:
     static constexpr float highShelfQ = 0.67f;
     static constexpr float highShelfGainAtFull = 0.66f;
 
-    std::vector<float>
-        amountBuffer;              // each oversampled frame's amount twice, for its interleaved stereo frame
-    std::vector<float> pairFrames; // one channel pair's block, interleaved
+    std::vector<float> amountBuffer; // per oversampled frame, twice: for the left and the right lane
+    std::vector<float> pairFrames;   // one channel pair's block, interleaved
     static constexpr float rampLengthSeconds = 0.05f;
 
     int preparedChannels = 0;
