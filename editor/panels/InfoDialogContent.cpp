@@ -27,14 +27,11 @@ int rowHeight(const juce::TextEditor& field, int lines)
     return (int)exactRowHeight(field, lines);
 }
 
-/** Places a row at `y` if it exists, taking at most the height left; returns the height taken. */
-int placeRow(juce::Component* row, int x, int y, int wantedHeight, int heightLeft, int width)
+/** Places a row at `y`, taking at most the height left; returns the height taken. */
+int placeRow(juce::Component& row, int x, int y, int wantedHeight, int heightLeft, int width)
 {
-    if (row == nullptr)
-        return 0;
-
     const int height = juce::jmin(heightLeft, wantedHeight);
-    row->setBounds(x, y, juce::jmax(0, width - 2 * x), juce::jmax(0, height));
+    row.setBounds(x, y, juce::jmax(0, width - 2 * x), juce::jmax(0, height));
     return height;
 }
 } // namespace
@@ -141,52 +138,38 @@ void InfoDialogContent::resized()
 // Logo on the left of the top band, title beside it; returns the centre line of the rows below.
 float InfoDialogContent::layoutTop(int padding, int topHeight)
 {
-    int titleLeft = 0, titleWidth = getWidth();
-    float rowCentre = (float)padding;
+    const auto& image = logo->getImage();
+    // A logo that failed to decode takes no width.
+    const float ratio = image.isValid() ? (float)image.getWidth() / (float)image.getHeight() : 0.0f;
+    const int logoWidth = (int)std::lround(ratio * 60.0f);
+    const int columnEnd = juce::jmin(getWidth(), logoWidth + 2 * padding);
+    logo->setBounds(padding, padding, juce::jmax(0, columnEnd - 2 * padding),
+                    juce::jmax(0, topHeight - 2 * padding));
 
-    if (logo != nullptr)
-    {
-        const auto& image = logo->getImage();
-        // A logo that failed to decode takes no width.
-        const float ratio = image.isValid() ? (float)image.getWidth() / (float)image.getHeight() : 0.0f;
-        const int logoWidth = (int)std::lround(ratio * 60.0f);
-        const int columnEnd = juce::jmin(getWidth(), logoWidth + 2 * padding);
-        logo->setBounds(padding, padding, juce::jmax(0, columnEnd - 2 * padding),
-                        juce::jmax(0, topHeight - 2 * padding));
-        titleLeft = (int)((float)columnEnd - (float)padding * 0.5f);
-        titleWidth = getWidth() - columnEnd;
-        rowCentre = (float)(logoWidth + 2 * padding) * 0.5f;
-    }
+    const float height = exactRowHeight(*titleText, 3);
+    const int y = (int)((float)(topHeight / 2) - height * 0.5f);
+    titleText->setBounds((int)((float)columnEnd - (float)padding * 0.5f), y, getWidth() - columnEnd,
+                         juce::jmax(0, (int)height));
 
-    if (titleText != nullptr)
-    {
-        const float height = exactRowHeight(*titleText, 3);
-        const int y = (int)((float)(topHeight / 2) - height * 0.5f);
-        titleText->setBounds(titleLeft, y, titleWidth, juce::jmax(0, (int)height));
-    }
-
-    return rowCentre;
+    return (float)(logoWidth + 2 * padding) * 0.5f;
 }
 
 void InfoDialogContent::layoutRows(int top, float rowCentre)
 {
     int y = top, heightLeft = getHeight() - top;
     const int linkX = (int)(rowCentre - 1.0f);
-    const auto advance = [&](juce::Component* row, int x, int wanted)
+    const auto advance = [&](juce::Component& row, int x, int wanted)
     {
         const int taken = placeRow(row, x, y, wanted, heightLeft, getWidth());
         y += taken;
         heightLeft -= taken;
     };
 
-    advance(siteLink.get(), linkX, (int)(fontSize * 2.8f));
-    if (supportText != nullptr)
-        advance(supportText.get(), (int)(rowCentre - (float)supportText->getLeftIndent()),
-                rowHeight(*supportText, 4));
-    advance(documentationLink.get(), linkX, (int)((fontSize + fontSize) * 2.8f));
-    if (trademarkText != nullptr)
-        advance(trademarkText.get(), (int)(rowCentre - (float)trademarkText->getLeftIndent()),
-                rowHeight(*trademarkText, 3));
+    advance(*siteLink, linkX, (int)(fontSize * 2.8f));
+    advance(*supportText, (int)(rowCentre - (float)supportText->getLeftIndent()), rowHeight(*supportText, 4));
+    advance(*documentationLink, linkX, (int)((fontSize + fontSize) * 2.8f));
+    advance(*trademarkText, (int)(rowCentre - (float)trademarkText->getLeftIndent()),
+            rowHeight(*trademarkText, 3));
 }
 
 juce::DialogWindow* openAboutDialog(juce::Component& editor, const StylesStore& styles,

@@ -1,11 +1,6 @@
 #include "editor/viewers/DESMeterViewer.h"
 
-#if __has_include("BinaryData.h")
 #include "BinaryData.h"
-#define QUORLANE_HAS_ARTWORK 1
-#else
-#define QUORLANE_HAS_ARTWORK 0
-#endif
 
 namespace
 {
@@ -25,10 +20,6 @@ DESMeterViewer::DESMeterViewer(const StylesStore& stylesToUse, ValueARMonitor<fl
 
 juce::Image DESMeterViewer::loadLedStrip()
 {
-#if QUORLANE_HAS_ARTWORK
     return juce::ImageCache::getFromMemory(BinaryData::deEsserLedStrip_png,
                                            BinaryData::deEsserLedStrip_pngSize);
-#else
-    return {};
-#endif
 }
