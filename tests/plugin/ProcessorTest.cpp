@@ -230,6 +230,8 @@ TEST(ProcessorTest, AudioThreadNeitherAllocatesNorLocksOnceWarmedUp)
             setParameter(processor, "isolateDeEssed", (float)((block / 7) % 2));
 
             buffer = Signals::noise(2, blockSize, 0.5f, block);
+            if (block % 10 == 4) // what a misbehaving plug-in upstream hands over, cleaned on the way in
+                buffer.setSample(block % 2, blockSize - 1, block % 20 == 4 ? NAN : 1.0e30f);
             RealtimeGuard guard;
             if (block % 10 == 9)
                 processor.processBlockBypassed(buffer, midi);
