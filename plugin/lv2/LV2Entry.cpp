@@ -1,8 +1,8 @@
 // The LV2 entry points of the plug-in binary. JUCE's wrapper is compiled with its own entry points
 // renamed (see cmake/QuorlanePlugin.cmake); these hand out JUCE's descriptors around an instance of
-// ours, which makes the host's features well-formed for JUCE and answers the host's patch:Get.
+// ours, which makes the host's features well-formed for JUCE and completes its parameter messages.
 
-#include "plugin/lv2/PatchGetResponder.h"
+#include "plugin/lv2/ParameterMessages.h"
 #include "plugin/lv2/ProcessorCapture.h"
 #include "plugin/lv2/WellFormedFeatures.h"
 
@@ -29,7 +29,7 @@ const LV2_Descriptor& juceEntry()
 struct Instance
 {
     LV2_Handle juceInstance;
-    std::unique_ptr<PatchGetResponder> responder; // none without a processor to read
+    std::unique_ptr<ParameterMessages> messages; // none without a processor to read
     uint32_t inputPort, outputPort;
     const LV2_Atom_Sequence* input = nullptr;
     LV2_Atom_Sequence* output = nullptr;
@@ -60,8 +60,8 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char* bun
     auto* instance = new Instance{juceInstance, nullptr, 0, 0};
     if (auto* processor = capture.get(); processor != nullptr && uridMap(hostFeatures) != nullptr)
     {
-        instance->responder =
-            std::make_unique<PatchGetResponder>(*processor, *uridMap(hostFeatures), juceEntry().URI);
+        instance->messages =
+            std::make_unique<ParameterMessages>(*processor, *uridMap(hostFeatures), juceEntry().URI);
         // JUCE's wrapper numbers the audio inputs, then the audio outputs, then its two atom ports.
         instance->inputPort =
             (uint32_t)(processor->getTotalNumInputChannels() + processor->getTotalNumOutputChannels());
@@ -73,9 +73,9 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char* bun
 void connectPort(LV2_Handle handle, uint32_t port, void* data)
 {
     auto& instance = ours(handle);
-    if (instance.responder != nullptr && port == instance.inputPort)
+    if (instance.messages != nullptr && port == instance.inputPort)
         instance.input = static_cast<const LV2_Atom_Sequence*>(data);
-    if (instance.responder != nullptr && port == instance.outputPort)
+    if (instance.messages != nullptr && port == instance.outputPort)
         instance.output = static_cast<LV2_Atom_Sequence*>(data);
     juceEntry().connect_port(instance.juceInstance, port, data);
 }
@@ -83,15 +83,15 @@ void connectPort(LV2_Handle handle, uint32_t port, void* data)
 void run(LV2_Handle handle, uint32_t numSamples)
 {
     auto& instance = ours(handle);
-    const bool answers =
-        instance.responder != nullptr && instance.input != nullptr && instance.output != nullptr;
-    const auto outputBufferSize = answers ? instance.output->atom.size : 0;
+    const bool completes =
+        instance.messages != nullptr && instance.input != nullptr && instance.output != nullptr;
+    const auto outputBufferSize = completes ? instance.output->atom.size : 0;
 
-    if (answers)
-        instance.responder->readRequests(*instance.input);
+    if (completes)
+        instance.messages->readRequests(*instance.input);
     juceEntry().run(instance.juceInstance, numSamples);
-    if (answers)
-        instance.responder->answer(*instance.output, outputBufferSize);
+    if (completes)
+        instance.messages->complete(*instance.output, outputBufferSize);
 }
 
 void cleanup(LV2_Handle handle)

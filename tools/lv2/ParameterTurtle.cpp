@@ -1,5 +1,7 @@
 #include "ParameterTurtle.h"
 
+#include "plugin/lv2/ParameterValueType.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -68,7 +70,7 @@ std::string describe(const ParameterTable::Entry& entry)
     std::vector<std::string> statements = {
         "a lv2:Parameter",
         "rdfs:label " + quoted(entry.name),
-        "rdfs:range atom:Float",
+        std::string("rdfs:range <") + parameterValueType(entry.kind) + ">",
         "lv2:default " + number(entry.defaultValue),
         "lv2:minimum " + number(entry.start),
         "lv2:maximum " + number(maximumOf(entry)),

@@ -213,6 +213,7 @@ void ProbeHost::requestValues(const std::string& uri)
 ProbeHost::Values ProbeHost::readPublished()
 {
     Values published;
+    types.clear();
     const auto* output = reinterpret_cast<const LV2_Atom_Sequence*>(outputSequence.data());
     LV2_ATOM_SEQUENCE_FOREACH(output, event)
     {
@@ -225,10 +226,15 @@ ProbeHost::Values ProbeHost::readPublished()
         const LV2_Atom* value = nullptr;
         lv2_atom_object_get(object, urids.map(LV2_PATCH__property), &property, urids.map(LV2_PATCH__value),
                             &value, 0);
-        if (property != nullptr && property->type == urids.map(LV2_ATOM__URID) && value != nullptr &&
-            value->type == urids.map(LV2_ATOM__Float))
-            published[urids.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body)] =
-                reinterpret_cast<const LV2_Atom_Float*>(value)->body;
+        if (property == nullptr || property->type != urids.map(LV2_ATOM__URID) || value == nullptr)
+            continue;
+
+        const std::string uri = urids.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
+        types[uri] = urids.unmap(value->type);
+        if (value->type == urids.map(LV2_ATOM__Float))
+            published[uri] = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
+        else if (value->type == urids.map(LV2_ATOM__Int) || value->type == urids.map(LV2_ATOM__Bool))
+            published[uri] = (float)reinterpret_cast<const LV2_Atom_Int*>(value)->body;
     }
     return published;
 }

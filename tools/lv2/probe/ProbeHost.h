@@ -41,6 +41,9 @@ public:
         the values the plug-in published during the block. */
     Values run(std::vector<std::vector<float>>& audio, const Values& changes = {});
 
+    /** The atom type of each value published in the last block, by parameter URI. */
+    const std::map<std::string, std::string>& publishedTypes() const { return types; }
+
     /** Sends a patch:Get with the next block: for one parameter, or for all when `uri` is empty. */
     void requestValues(const std::string& uri = {});
 
@@ -74,4 +77,5 @@ private:
     uint32_t atomInput = UINT32_MAX, atomOutput = UINT32_MAX;
     std::vector<uint64_t> inputSequence, outputSequence;
     std::vector<std::string> requests;
+    std::map<std::string, std::string> types;
 };

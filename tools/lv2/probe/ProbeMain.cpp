@@ -7,6 +7,7 @@
 
 #include "core/ParameterIds.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/units/units.h>
 
 #include <algorithm>
@@ -48,6 +49,21 @@ std::string uriOf(ProbeHost& host, const char* id)
     return std::string(lilv_node_as_uri(lilv_plugin_get_uri(host.getPlugin()))) + ":" + id;
 }
 
+/** Each value published in the last block came as the type its parameter's description declares. */
+void checkTypes(Checks& checks, ProbeHost& host, const char* when)
+{
+    const auto& types = host.publishedTypes();
+    int typed = 0;
+    for (const auto& [uri, type] : types)
+    {
+        const auto* range = host.find(uri, LILV_NS_RDFS "range");
+        typed += range != nullptr && type == lilv_node_as_uri(range);
+    }
+    checks.expect(!types.empty() && typed == (int)types.size(),
+                  std::string("values published ") + when + " typed as their descriptions declare (" +
+                      std::to_string(typed) + " of " + std::to_string(types.size()) + ")");
+}
+
 void checkPublishedAll(Checks& checks, ProbeHost& host, const ProbeHost::Values& published, const char* when)
 {
     int matching = 0;
@@ -62,6 +78,8 @@ void checkPublishedAll(Checks& checks, ProbeHost& host, const ProbeHost::Values&
     checks.expect(!uris.empty() && matching == (int)uris.size(),
                   std::string("every parameter's value published ") + when + " (" + std::to_string(matching) +
                       " of " + std::to_string(uris.size()) + " at their defaults)");
+
+    checkTypes(checks, host, when);
 }
 
 void checkGain(Checks& checks, ProbeHost& host)
@@ -156,27 +174,30 @@ void checkDescriptions(Checks& checks, ProbeHost& host)
     {
         const char* id;
         float minimum, maximum, fallback;
+        const char* range;
         const char* unit;
         ScalePoints points;
     };
     const Expected expected[] = {
-        {ParameterIds::lowCutSlope, 0, 2, 1, nullptr, {{"12", 0}, {"24", 1}, {"48", 2}}},
-        {ParameterIds::analogEnabled, 0, 1, 0, nullptr, {{"Off", 0}, {"On", 1}}},
-        {ParameterIds::lowCutFrequency, 20, 250, 20, LV2_UNITS__hz, {}},
-        {ParameterIds::outputLevel, -6, 6, 0, LV2_UNITS__db, {}},
+        {ParameterIds::lowCutSlope, 0, 2, 1, LV2_ATOM__Int, nullptr, {{"12", 0}, {"24", 1}, {"48", 2}}},
+        {ParameterIds::analogEnabled, 0, 1, 0, LV2_ATOM__Float, nullptr, {{"Off", 0}, {"On", 1}}},
+        {ParameterIds::lowCutFrequency, 20, 250, 20, LV2_ATOM__Float, LV2_UNITS__hz, {}},
+        {ParameterIds::outputLevel, -6, 6, 0, LV2_ATOM__Float, LV2_UNITS__db, {}},
     };
 
     for (const auto& parameter : expected)
     {
         const auto uri = uriOf(host, parameter.id);
         const auto* unit = host.find(uri, LV2_UNITS__unit);
+        const auto* range = host.find(uri, LILV_NS_RDFS "range");
         checks.expect(number(host.find(uri, LV2_CORE__minimum)) == parameter.minimum &&
                           number(host.find(uri, LV2_CORE__maximum)) == parameter.maximum &&
                           number(host.find(uri, LV2_CORE__default)) == parameter.fallback &&
-                          scalePointsOf(host, uri) == parameter.points &&
+                          scalePointsOf(host, uri) == parameter.points && range != nullptr &&
+                          std::string(lilv_node_as_uri(range)) == parameter.range &&
                           (unit != nullptr ? lilv_node_as_uri(unit) : std::string()) ==
                               (parameter.unit != nullptr ? parameter.unit : ""),
-                      uri + ": range, default, scale points and unit as the parameter has them");
+                      uri + ": range, default, scale points, value type and unit as the parameter has them");
     }
 
     const auto order = scalePointsOf(host, uriOf(host, ParameterIds::dspOrderSelector));
