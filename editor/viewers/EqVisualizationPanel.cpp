@@ -53,12 +53,16 @@ void runInPlace(LowCutFilterStep::Stage& stage, juce::AudioBuffer<float>& buffer
     stage.snapToZero();
 }
 
-void runBiquad(juce::AudioBuffer<float>& buffer, double sampleRate,
-               const juce::dsp::IIR::Coefficients<float>::Ptr& coefficients)
+/** Runs the buffer through one biquad made for the rate; an empty buffer stays as it is. */
+template <typename MakeCoefficients>
+void runBiquad(juce::AudioBuffer<float>& buffer, double sampleRate, MakeCoefficients makeCoefficients)
 {
+    if (isEmpty(buffer))
+        return;
+
     EqSubBlocks::BiquadFilter biquads;
     biquads.prepare(specFor(buffer, sampleRate));
-    *biquads.state = *coefficients;
+    *biquads.state = *makeCoefficients(sampleRate);
     EqSubBlocks::filter(biquads, buffer, buffer.getNumChannels(), 0, buffer.getNumSamples());
 }
 } // namespace
@@ -166,30 +170,22 @@ void EqVisualizationPanel::applyLowCut(juce::AudioBuffer<float>& buffer) const
 void EqVisualizationPanel::applyBell(juce::AudioBuffer<float>& buffer) const
 {
     const float frequency = currentValue(bellFrequencyParameter, ParameterIds::bellFrequency);
-    const float gain = currentValue(bellGainParameter, ParameterIds::bellGain);
+    const float gainFactor = gainFactorOf(currentValue(bellGainParameter, ParameterIds::bellGain));
     const float q = currentValue(bellQParameter, ParameterIds::bellQ);
-    const double sampleRate = sampleRateProvider();
-
-    if (isEmpty(buffer))
-        return;
-
-    runBiquad(
-        buffer, sampleRate,
-        juce::dsp::IIR::Coefficients<float>::makePeakFilter(sampleRate, frequency, q, gainFactorOf(gain)));
+    runBiquad(buffer, sampleRateProvider(),
+              [&](double rate) {
+                  return juce::dsp::IIR::Coefficients<float>::makePeakFilter(rate, frequency, q, gainFactor);
+              });
 }
 
 void EqVisualizationPanel::applyHighShelf(juce::AudioBuffer<float>& buffer) const
 {
     const float frequency = currentValue(highShelfFrequencyParameter, ParameterIds::highShelfFrequency);
-    const float gain = currentValue(highShelfGainParameter, ParameterIds::highShelfGain);
-    const double sampleRate = sampleRateProvider();
-
-    if (isEmpty(buffer))
-        return;
-
+    const float gainFactor = gainFactorOf(currentValue(highShelfGainParameter, ParameterIds::highShelfGain));
     runBiquad(
-        buffer, sampleRate,
-        juce::dsp::IIR::Coefficients<float>::makeHighShelf(sampleRate, frequency, 1.0f, gainFactorOf(gain)));
+        buffer, sampleRateProvider(),
+        [&](double rate)
+        { return juce::dsp::IIR::Coefficients<float>::makeHighShelf(rate, frequency, 1.0f, gainFactor); });
 }
 
 void EqVisualizationPanel::resized()

@@ -87,25 +87,11 @@ TEST(EditorTest, InstancesOwnTheirEditorsAndReopenCleanly)
     EXPECT_FLOAT_EQ(reopened->getMainPanel().tick(9000.0), 30.0f) << "a new panel starts its clock afresh";
 }
 
-// Renders the editor while a voice-like signal plays through a preset, for a person to look at.
+// The editor while a voice-like signal plays through a preset, against its golden image.
 TEST(EditorTest, SnapshotWithAudioFlowing)
 {
     Processor processor;
-    const std::pair<const char*, float> preset[] = {
-        {"lowCutFrequency", 90.0f},
-        {"lowCutSlope", 1.0f},
-        {"bellFrequency", 3000.0f},
-        {"bellGain", 3.0f},
-        {"bellQ", 0.9f},
-        {"highShelfGain", 2.0f},
-        {"compressorThreshold", -22.0f},
-        {"compressorOutputGain", 5.0f},
-        {"deEsserReduction", 0.2f},
-        {"analogEnabled", 1.0f},
-        {"outputLevel", -1.0f},
-    };
-    for (const auto& [id, value] : preset)
-        setParameter(processor, id, value);
+    engageEverything(processor);
 
     constexpr double rate = 48000.0;
     constexpr int blockSize = 480;
