@@ -20,15 +20,13 @@ FreqRangeMeter::FreqRangeMeter(const StylesStore& stylesToUse, AppState& appStat
     , rightCrossoverParameter(appState.parameters.getParameter(ParameterIds::deEsserRightCrossover))
 {
     for (auto* parameter : {leftCrossoverParameter, rightCrossoverParameter})
-        if (parameter != nullptr)
-            parameter->addListener(this);
+        parameter->addListener(this);
 }
 
 FreqRangeMeter::~FreqRangeMeter()
 {
     for (auto* parameter : {leftCrossoverParameter, rightCrossoverParameter})
-        if (parameter != nullptr)
-            parameter->removeListener(this);
+        parameter->removeListener(this);
 }
 
 void FreqRangeMeter::parameterValueChanged(int, float)
@@ -45,12 +43,9 @@ void FreqRangeMeter::handleAsyncUpdate()
 
 void FreqRangeMeter::paint(juce::Graphics& g)
 {
-    // A missing crossover puts its band edge at the middle and writes no label.
-    const float leftProportion =
-        leftCrossoverParameter != nullptr ? proportionOf(*leftCrossoverParameter) : 1.0f;
-    const float rightProportion =
-        rightCrossoverParameter != nullptr ? proportionOf(*rightCrossoverParameter) : 0.0f;
-    const auto layout = layoutFor((float)getWidth(), (float)getHeight(), leftProportion, rightProportion);
+    const auto layout =
+        layoutFor((float)getWidth(), (float)getHeight(), proportionOf(*leftCrossoverParameter),
+                  proportionOf(*rightCrossoverParameter));
 
     g.fillAll(fieldColour);
     g.setColour(bandColour);
@@ -58,15 +53,14 @@ void FreqRangeMeter::paint(juce::Graphics& g)
 
     g.setColour(juce::Colours::white);
     g.setFont(JuceCompat::FontOptions(labelHeight));
-    drawLabel(g, leftCrossoverParameter, layout.leftLabel, juce::Justification::centredLeft);
-    drawLabel(g, rightCrossoverParameter, layout.rightLabel, juce::Justification::centredRight);
+    drawLabel(g, *leftCrossoverParameter, layout.leftLabel, juce::Justification::centredLeft);
+    drawLabel(g, *rightCrossoverParameter, layout.rightLabel, juce::Justification::centredRight);
 }
 
-void FreqRangeMeter::drawLabel(juce::Graphics& g, const juce::RangedAudioParameter* parameter,
+void FreqRangeMeter::drawLabel(juce::Graphics& g, const juce::RangedAudioParameter& parameter,
                                juce::Rectangle<float> box, juce::Justification justification) const
 {
-    if (parameter != nullptr)
-        g.drawText(labelFor(currentValueOf(*parameter)), box, justification, false);
+    g.drawText(labelFor(currentValueOf(parameter)), box, justification, false);
 }
 
 FreqRangeMeter::Layout FreqRangeMeter::layoutFor(float width, float height, float leftProportion,

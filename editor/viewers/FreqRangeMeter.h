@@ -50,7 +50,7 @@ public:
     static juce::String labelFor(float hertz);
 
 private:
-    void drawLabel(juce::Graphics& g, const juce::RangedAudioParameter* parameter, juce::Rectangle<float> box,
+    void drawLabel(juce::Graphics& g, const juce::RangedAudioParameter& parameter, juce::Rectangle<float> box,
                    juce::Justification justification) const;
 
     AppState& appState;
