@@ -49,31 +49,29 @@ TEST_F(ValueARMonitorTest, AttackFollowsTheClosedFormExponential)
 {
     auto monitor = make(0.0f, 50, 1000);
     monitor->setTargetValue(1.0f);
-    testNow += 50.0;
-    monitor->setTargetValue(1.0f);
+    EXPECT_EQ(monitor->getValue(), 0.0f) << "producers only set the target; the timer moves the value";
+    advanceAndTick(*monitor, 50.0);
 
     // 1 - e^-4.6; the step is computed in float, so a few ulps of tolerance.
     EXPECT_NEAR(monitor->getValue(), expected(0.0, 1.0, 50.0, 50.0), 1e-6);
     EXPECT_NEAR(monitor->getValue(), 0.98995, 1e-5);
 }
 
-TEST_F(ValueARMonitorTest, ReleaseCompoundsToTheSameResultWhateverTheUpdateSpacing)
+TEST_F(ValueARMonitorTest, ReleaseCompoundsToTheSameResultWhateverTheTickSpacing)
 {
     for (double stepMs : {1000.0, 100.0, 8.0, 1.0})
     {
         SCOPED_TRACE(stepMs);
         testNow = 1000.0;
         auto monitor = make(0.0f, 0, 1000);
-        monitor->setTargetValue(1.0f); // attack 0: jumps at the next update with time passing
-        testNow += 1.0;
-        monitor->setTargetValue(1.0f);
+        monitor->setTargetValue(1.0f); // attack 0: jumps at the next tick with time passing
+        advanceAndTick(*monitor, 1.0);
         ASSERT_EQ(monitor->getValue(), 1.0f);
 
-        monitor->setTargetValue(0.0f);
         for (double elapsed = 0.0; elapsed + stepMs <= 1000.0 + 1e-9; elapsed += stepMs)
         {
-            testNow += stepMs;
-            monitor->setTargetValue(0.0f);
+            monitor->setTargetValue(0.0f); // a producer in every tick keeps the rest value away
+            advanceAndTick(*monitor, stepMs);
         }
 
         // A thousand float steps accumulate rounding of a few parts in a million.
@@ -81,49 +79,95 @@ TEST_F(ValueARMonitorTest, ReleaseCompoundsToTheSameResultWhateverTheUpdateSpaci
     }
 }
 
-TEST_F(ValueARMonitorTest, UpdatesAtTheSameInstantDoNotMoveButRestartTheClock)
+TEST_F(ValueARMonitorTest, TicksAtTheSameInstantDoNotMoveTheValue)
 {
     auto monitor = make(0.0f, 100, 100);
-    testNow += 40.0; // time passes before the producer starts
     monitor->setTargetValue(1.0f);
+    advanceAndTick(*monitor, 40.0);
     const float afterFirst = monitor->getValue();
     EXPECT_NEAR(afterFirst, expected(0.0, 1.0, 40.0, 100.0), 1e-6);
 
-    monitor->setTargetValue(1.0f); // same clock reading
+    advanceAndTick(*monitor, 0.0);
     EXPECT_EQ(monitor->getValue(), afterFirst);
 
-    testNow += 25.0;
     monitor->setTargetValue(1.0f);
+    advanceAndTick(*monitor, 25.0);
     EXPECT_NEAR(monitor->getValue(), expected(afterFirst, 1.0, 25.0, 100.0), 1e-6);
 }
 
 TEST_F(ValueARMonitorTest, ZeroSmoothingTimeJumps)
 {
     auto monitor = make(0.0f, 0, 0);
-    monitor->setTargetValue(0.75f);
-    EXPECT_EQ(monitor->getValue(), 0.0f) << "no time has passed yet";
-    testNow += 0.001;
-    monitor->setTargetValue(0.75f);
-    EXPECT_EQ(monitor->getValue(), 0.75f);
-    testNow += 0.001;
-    monitor->setTargetValue(0.25f);
-    EXPECT_EQ(monitor->getValue(), 0.25f);
+    for (float target : {0.75f, 0.25f})
+    {
+        monitor->setTargetValue(target);
+        advanceAndTick(*monitor, 0.001);
+        EXPECT_EQ(monitor->getValue(), target);
+    }
+}
+
+TEST_F(ValueARMonitorTest, ProducersReadNoClock)
+{
+    static int clockReads = 0;
+    ValueARMonitor<float> monitor(0.0f, 50, 1000, [] { return (double)++clockReads; });
+    const int readsAtStart = clockReads;
+
+    for (int i = 0; i < 100; ++i)
+        monitor.setTargetValue((float)i / 100.0f);
+
+    EXPECT_EQ(clockReads, readsAtStart);
+    EXPECT_EQ(monitor.getUpdateCount(), 100u);
+    EXPECT_EQ(monitor.getTargetValue(), 0.99f);
+}
+
+// Several targets between two ticks: the tick heads for the one furthest in the direction of the
+// shorter time, so a short peak between ticks still shows; with equal times, for the latest.
+TEST_F(ValueARMonitorTest, ATickHeadsForTheTargetFurthestInTheFastDirection)
+{
+    struct Case
+    {
+        int attackMs, releaseMs;
+        float start;
+        std::vector<float> targets;
+        float headsFor;
+    };
+    for (const auto& c : {Case{0, 1000, 0.0f, {0.2f, 0.8f, 0.1f}, 0.8f}, // a level meter: the peak
+                          Case{1000, 0, 1.0f, {0.9f, 0.3f, 0.7f}, 0.3f}, // gain reduction: the deepest
+                          Case{0, 0, 0.0f, {0.2f, 0.8f, 0.1f}, 0.1f}})   // no fast side: the latest
+    {
+        const double longEnoughToArrive = 1.0e6;
+        auto monitor = make(c.start, c.attackMs, c.releaseMs);
+        monitor->setTargetValue(c.start);
+        advanceAndTick(*monitor, longEnoughToArrive);
+        for (float target : c.targets)
+            monitor->setTargetValue(target);
+        advanceAndTick(*monitor, 1.0); // whichever target it heads for, its time is 0: it arrives
+
+        EXPECT_EQ(monitor->getValue(), c.headsFor)
+            << "attack " << c.attackMs << " ms, release " << c.releaseMs;
+        monitor->setTargetValue(c.targets.back());
+        advanceAndTick(*monitor, longEnoughToArrive);
+        EXPECT_FLOAT_EQ(monitor->getValue(), c.targets.back())
+            << "the next tick follows the latest target again";
+    }
 }
 
 TEST_F(ValueARMonitorTest, TargetsThatAreNotFiniteAreIgnored)
 {
-    auto monitor = make(0.0f, 10, 10);
-    testNow += 5.0;
+    auto monitor = make(0.0f, 10, 100); // unequal times: the tick also weighs the targets it was given
     monitor->setTargetValue(0.5f);
-    const float before = monitor->getValue();
     for (const float bad : {NAN, INFINITY, -INFINITY})
-    {
-        testNow += 5.0;
         monitor->setTargetValue(bad);
-    }
-    EXPECT_EQ(ValueARMonitorTestAccess::target(*monitor), 0.5f);
-    EXPECT_GT(monitor->getValue(), before) << "still moving toward the last finite target";
-    EXPECT_LT(monitor->getValue(), 0.5f);
+    advanceAndTick(*monitor, 5.0);
+
+    EXPECT_EQ(monitor->getTargetValue(), 0.5f);
+    EXPECT_NEAR(monitor->getValue(), expected(0.0, 0.5, 5.0, 10.0), 1e-6)
+        << "moving toward the finite target";
+
+    for (const float bad : {NAN, INFINITY})
+        monitor->setTargetValue(bad);
+    advanceAndTick(*monitor, 40.0);
+    EXPECT_EQ(monitor->getTargetValue(), 0.5f) << "ignored targets still count as updates: no rest";
 }
 
 TEST_F(ValueARMonitorTest, ListenerGetsTheValueOnRegistrationAndOnTheForcedFirstTick)
@@ -160,7 +204,6 @@ TEST_F(ValueARMonitorTest, NotifiesOnlyChangesAboveOnePicoUnit)
     };
     for (auto step : {Step{5e-13f, false}, Step{3e-12f, true}, Step{3e-12f, false}, Step{0.5f, true}})
     {
-        testNow += 1.0;
         monitor->setTargetValue(step.target);
         advanceAndTick(*monitor, 1.0);
         EXPECT_EQ(calls, step.notifies ? 1 : 0) << "target " << step.target;
@@ -190,9 +233,8 @@ TEST_F(ValueARMonitorTest, ProducerUpdatesKeepTheTargetFromResting)
     auto monitor = make(0.0f, 50, 1000);
     for (int block = 0; block < 10; ++block)
     {
-        testNow += 20.0;
         monitor->setTargetValue(0.5f);
-        advanceAndTick(*monitor, 20.0);
+        advanceAndTick(*monitor, 40.0);
         EXPECT_EQ(ValueARMonitorTestAccess::target(*monitor), 0.5f) << "block " << block;
     }
 }

@@ -13,13 +13,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
-/** A clock that moves on by a millisecond at every reading. */
-double tickingClock()
-{
-    static double now = 0.0;
-    return now += 1.0;
-}
-
 double dbToGain(double db)
 {
     return std::pow(10.0, db / 20.0);
@@ -38,13 +31,6 @@ protected:
     HostBlocks::LatencyLog latencies;
     DeEsserStep5 step{app.state, [this](int latency) { latencies.add(latency); }};
 
-    void SetUp() override
-    {
-        // Without attack or release times the meter shows the latest target the step sent.
-        app.state.deEsserReductionMonitor =
-            std::make_unique<ValueARMonitor<float>>(0.0f, 0, 0, &tickingClock);
-    }
-
     void prepare(int maximumBlockSize, int numChannels = 2)
     {
         step.prepare({sampleRate, (juce::uint32)maximumBlockSize, (juce::uint32)numChannels});
@@ -58,7 +44,7 @@ protected:
         return output;
     }
 
-    float meter() const { return app.state.deEsserReductionMonitor->getValue(); }
+    float meter() const { return app.state.deEsserReductionMonitor->getTargetValue(); }
 };
 
 /** Output over input level in dB across the last tenth of a second (latency 0). */

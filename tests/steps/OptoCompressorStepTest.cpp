@@ -13,14 +13,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int rampSamples = 2400; // 0.05 s at 48 kHz
 
-// The meter calls its clock once per report, so a clock that counts its calls counts the reports
-// (and never stands still, so every report moves the meter).
-int clockCalls = 0;
-double countingClock()
-{
-    return (double)++clockCalls;
-}
-
 double toDb(double gain)
 {
     return 20.0 * std::log10(gain);
@@ -48,22 +40,14 @@ protected:
     TestAppState app;
     OptoCompressorStep step{app.state};
 
-    void SetUp() override
-    {
-        // Instant attack and release: the meter's value is the last reported gain.
-        app.state.compressorGainMonitor = std::make_unique<ValueARMonitor<float>>(1.0f, 0, 0, &countingClock);
-        callsAtStart = clockCalls;
-    }
-
-    int callsAtStart = 0;
-    int reports() const { return clockCalls - callsAtStart; }
+    int reports() const { return (int)app.state.compressorGainMonitor->getUpdateCount(); }
 
     void prepare(int numChannels = 2, int maximumBlockSize = 512)
     {
         step.prepare({sampleRate, (juce::uint32)maximumBlockSize, (juce::uint32)numChannels});
     }
 
-    float lastReport() const { return app.state.compressorGainMonitor->getValue(); }
+    float lastReport() const { return app.state.compressorGainMonitor->getTargetValue(); }
 
     juce::AudioBuffer<float> render(const juce::AudioBuffer<float>& input, int blockSize)
     {
