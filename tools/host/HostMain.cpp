@@ -5,6 +5,7 @@
 #include "PluginLoader.h"
 #include "Renderer.h"
 #include "TemporaryHome.h"
+#include "WavComparison.h"
 
 #include <juce_events/juce_events.h>
 
@@ -22,6 +23,10 @@ const char* const usage =
       Renders a WAV file through the plug-in with the given parameter values (in the parameter's
       own units: Hz, dB, a choice's index, 0 or 1) and block size (default 512), and prints levels,
       latency and time taken. --align removes the latency from the start of the output.
+  quorlane_host compare <reference.wav> <candidate.wav> [--max-lag <samples>]
+      Prints whether the candidate is finite, its lag behind the reference found by
+      cross-correlation within +-max-lag (default 256), its level relative to the reference in dB
+      and the residual once the reference, so shifted and scaled, is taken away.
 )";
 
 juce::String optionValue(const juce::StringArray& args, const juce::String& option)
@@ -72,6 +77,14 @@ int main(int argc, char* argv[])
 {
     const juce::StringArray args(argv, argc);
     const juce::String mode = args[1];
+
+    if (mode == "compare" && args.size() >= 4)
+    {
+        const auto maxLag = optionValue(args, "--max-lag").getIntValue();
+        const auto cwd = juce::File::getCurrentWorkingDirectory();
+        return WavComparison::compareFiles(cwd.getChildFile(args[2]), cwd.getChildFile(args[3]),
+                                           maxLag > 0 ? maxLag : 256);
+    }
 
     if (args.size() < 3 || (mode != "validate" && mode != "render"))
     {

@@ -10,20 +10,6 @@ namespace
 {
 constexpr int numChannels = 2;
 
-bool readStereo(const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-    if (reader == nullptr || reader->numChannels == 0)
-        return false;
-
-    audio.setSize(numChannels, (int)reader->lengthInSamples);
-    reader->read(&audio, 0, (int)reader->lengthInSamples, 0, true, true); // a mono file fills both channels
-    sampleRate = reader->sampleRate;
-    return true;
-}
-
 bool writeFloatWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
     file.deleteFile();
@@ -152,3 +138,17 @@ int render(PluginLoader& loader, const Settings& settings)
     return 0;
 }
 } // namespace Renderer
+
+bool Renderer::readStereo(const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    if (reader == nullptr || reader->numChannels == 0)
+        return false;
+
+    audio.setSize(numChannels, (int)reader->lengthInSamples);
+    reader->read(&audio, 0, (int)reader->lengthInSamples, 0, true, true); // a mono file fills both channels
+    sampleRate = reader->sampleRate;
+    return true;
+}

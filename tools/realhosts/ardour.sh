@@ -1,0 +1,103 @@
+# The LV2 and the VST3 in Ardour 7, headless (sourced by check-real-hosts.sh).
+#
+# Ardour 7.3's exporter sometimes aborts with "double free or corruption" in PortExportChannel, with
+# or without a plug-in in the session; an export that crashes so is retried a few times.
+
+ardour_lib=/usr/lib/ardour7
+export_tries=5
+
+# The same settings in each format's terms: LV2 properties take the parameter's own units, the VST3
+# parameters Ardour shows take 0..1. All but the output level and Analog leave pink noise as it is.
+lv2_settings="outputLevel=-6;analogEnabled=1;bellQ=3;highShelfFrequency=20000"
+vst3_settings="Output Level=0;Analog=1;Bell Q=1;High Shelf Frequency=1"
+lv2_defaults=(bellFrequency=2000 dspOrderSelector=5 lowCutSlope=1)
+vst3_defaults=("Bell Frequency=0.617611" "DSP Order=1" "Low Cut Slope=0.5")
+reference_settings=(--set analogEnabled=1 --set bellQ=3 --set highShelfFrequency=20000)
+
+ardour_step() { # ardour_step <step> <session dir> <log> [VAR=value...]
+    local step=$1 dir=$2 log=$3
+    shift 3
+    env STEP="$step" SESSION_DIR="$dir" "$@" timeout 120 ardour7-lua "$here/ardour-session.lua" >"$log" 2>&1
+}
+
+export_session() { # export_session <session dir> <wav>
+    local try log="$work/export.log"
+    for ((try = 1; try <= export_tries; try++)); do
+        rm -f "$2"
+        LIBC_FATAL_STDERR_=1 timeout 120 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1 && [ -s "$2" ] &&
+            return 0
+        grep -q "double free or corruption" "$log" || break
+        echo "      Ardour's exporter crashed with its known \"double free or corruption\" (try $try), retrying"
+    done
+    tail -n 20 "$log"
+    return 1
+}
+
+values_list() { # values_list "k=v;k=v": one k=v per line
+    echo "$1" | tr ';' '\n'
+}
+
+check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings> <defaults...>
+    local format=$1 id=$2 settings=$3
+    shift 3
+    local dir="$work/ardour/$format/check"
+    mkdir -p "$work/ardour/$format"
+    cp -a "$work/ardour/dry/check" "$dir"
+
+    if ! ardour_step insert "$dir" "$work/$format-insert.log" FORMAT="$format" PLUGIN_ID="$id" \
+        SETTINGS="$settings"; then
+        fail "Ardour $format: inserts the plug-in on a track and applies settings"
+        tail -n 20 "$work/$format-insert.log"
+        return
+    fi
+    pass "Ardour $format: inserts the plug-in on a track and applies settings"
+    check "Ardour $format: reads the plug-in's latency ($(sed -n 's/^LATENCY //p' "$work/$format-insert.log"))" \
+        grep -q "latency $(sed -n 's/^LATENCY //p' "$work/$format-insert.log") samples" "$work/reference.log"
+    expect_values "Ardour $format, inserted" "$work/$format-insert.log" "$@"
+
+    ardour_step reopen "$dir" "$work/$format-reopen.log"
+    local expected=()
+    mapfile -t expected < <(values_list "$settings")
+    expect_values "Ardour $format, reopened" "$work/$format-reopen.log" "${expected[@]}"
+
+    if ! export_session "$dir" "$work/$format.wav"; then
+        fail "Ardour $format: exports the session"
+        return
+    fi
+    local to_dry to_reference
+    to_dry=$(compare "$work/dry.wav" "$work/$format.wav")
+    to_reference=$(compare "$work/reference.wav" "$work/$format.wav")
+    check "Ardour $format: the export is finite" test "$(field "$to_dry" finite)" = yes
+    check "Ardour $format: the export lines up with the dry export (lag $(field "$to_dry" lag))" \
+        test "$(field "$to_dry" lag)" = 0
+    check "Ardour $format: the output level setting is heard ($(field "$to_reference" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
+        near "$(field "$to_reference" gain_db)" -6 0.1
+}
+
+check_ardour() {
+    wanted ardour7-lua ardour7-export || return
+    [ -x "$ardour_lib/ardour-vst3-scanner" ] || { fail "Ardour's VST3 scanner is not in $ardour_lib"; return; }
+
+    mkdir -p "$work/ardour/dry"
+    if ! ardour_step record "$work/ardour/dry/check" "$work/record.log"; then
+        fail "Ardour: records a track from the dummy backend's pink noise"
+        tail -n 20 "$work/record.log"
+        return
+    fi
+    pass "Ardour: records a track from the dummy backend's pink noise"
+    if ! export_session "$work/ardour/dry/check" "$work/dry.wav"; then
+        fail "Ardour: exports the dry session"
+        return
+    fi
+
+    "$host" render "$artefacts/VST3/Quorlane.vst3" "$work/dry.wav" "$work/reference.wav" --align \
+        "${reference_settings[@]}" >"$work/reference.log" 2>&1
+
+    # Ardour reads VST3 plug-ins from its scanner's cache, which must be newer than the bundle.
+    LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" -f -q "$HOME/.vst3/Quorlane.vst3" \
+        >"$work/vst3-scan.log" 2>&1
+    check "Ardour: its scanner indexes the VST3" grep -rqs Quorlane "$HOME/.cache/ardour7/vst"
+
+    check_ardour_format LV2 "$lv2_uri" "$lv2_settings" "${lv2_defaults[@]}"
+    check_ardour_format VST3 Quorlane "$vst3_settings" "${vst3_defaults[@]}"
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The real-host check: the BUILT plug-ins and application in hosts that nobody here wrote.
+#   - the Standalone on a JACK server (dummy backend): it joins the graph, and SIGTERM and SIGINT
+#     end it with its settings saved, as closing its window does;
+#   - the LV2 in jalv on the same server: the values the host reads, the output level measured, the
+#     delay equal to the latency the host reports;
+#   - the LV2 and the VST3 in Ardour 7, headless: inserted on a recorded track with a few settings,
+#     exported, compared with a dry export and with quorlane_host's render, saved and reopened.
+# Everything runs with a temporary HOME and the bundles linked from the build, so no installed copy
+# is ever used. Prints one line per check and "N passed, N failed" at the end; exits non-zero when a
+# check failed.
+#
+#   tools/realhosts/check-real-hosts.sh [build dir] [--only standalone|jalv|ardour]
+set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build}" && pwd)
+only=${3:-}
+[ "${2:-}" = "--only" ] || only=""
+
+# The Standalone opens a window: without a display, run the whole check under a virtual one.
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a "$0" "$@"
+fi
+
+artefacts="$build/Quorlane_artefacts/Release"
+host="$build/tools/host/quorlane_host_artefacts/Release/quorlane_host"
+lv2_uri="https://quorlane.example/plugins/quorlane"
+
+work=$(mktemp -d /tmp/quorlane-real-hosts.XXXXXX)
+export HOME="$work/home"
+mkdir -p "$HOME/.lv2" "$HOME/.vst3" "$HOME/.config"
+ln -s "$artefacts/LV2/Quorlane.lv2" "$HOME/.lv2/Quorlane.lv2"
+ln -s "$artefacts/VST3/Quorlane.vst3" "$HOME/.vst3/Quorlane.vst3"
+export LV2_PATH="$HOME/.lv2"
+export JACK_DEFAULT_SERVER="quorlane-check-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+
+passed=0
+failed=0
+started_pids=()
+
+cleanup() {
+    for pid in "${started_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    [ -n "${QUORLANE_KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { passed=$((passed + 1)); echo "PASS  $*"; }
+fail() { failed=$((failed + 1)); echo "FAIL  $*"; }
+check() { # check <description> <command...>
+    local description=$1
+    shift
+    if "$@"; then pass "$description"; else fail "$description"; fi
+}
+
+# "key value" lines of quorlane_host compare, as key=value for the checks below.
+compare() {
+    "$host" compare "$1" "$2" | awk '{ print $1 "=" $2 }'
+}
+field() { echo "$1" | sed -n "s/^$2=//p"; }
+near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+
+wanted() { # wanted <tool...>: fails the section when one is missing
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { fail "$tool is not installed (scripts/install-dependencies.sh)"; return 1; }
+    done
+}
+
+section() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+
+# Reads "READ <key> <value>" or "<key> = <value>" lines and checks each expected "key=value".
+expect_values() { # expect_values <what> <file with the host's lines> <key=value>...
+    local what=$1 lines=$2
+    shift 2
+    local pair key value got
+    for pair in "$@"; do
+        key=${pair%%=*}
+        value=${pair#*=}
+        got=$(sed -n -e "s/^READ $key //p" -e "s/^$key = //p" "$lines" | tail -n 1)
+        if [ -n "$got" ] && near "$got" "$value" 0.001; then
+            pass "$what: the host reads $key = $value"
+        else
+            fail "$what: the host reads $key = ${got:-nothing}, not $value"
+        fi
+    done
+}
+
+source "$here/jack.sh"
+source "$here/standalone.sh"
+source "$here/jalv.sh"
+source "$here/ardour.sh"
+
+if section standalone || section jalv; then
+    if wanted jackd jack_lsp jack_wait && start_jack; then
+        section standalone && check_standalone
+        section jalv && check_jalv
+    fi
+fi
+section ardour && check_ardour
+
+echo
+echo "real hosts: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
