@@ -9,6 +9,7 @@ packages=(
     libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libjack-jackd2-dev
+    jackd2 jalv ardour
     lv2-dev lilv-utils liblilv-dev sordi
     xvfb xauth fonts-dejavu-core
     sox espeak-ng

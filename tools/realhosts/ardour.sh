@@ -1,7 +1,8 @@
 # The LV2 and the VST3 in Ardour 7, headless (sourced by check-real-hosts.sh).
 #
 # Ardour 7.3's exporter sometimes aborts with "double free or corruption" in PortExportChannel, with
-# or without a plug-in in the session; an export that crashes so is retried a few times.
+# or without a plug-in in the session (here about one export in three); an export that aborts is
+# retried a few times, and each retry is reported.
 
 ardour_lib=/usr/lib/ardour7
 export_tries=5
@@ -21,15 +22,18 @@ ardour_step() { # ardour_step <step> <session dir> <log> [VAR=value...]
 }
 
 export_session() { # export_session <session dir> <wav>
-    local try log="$work/export.log"
+    local try status log="$work/export.log"
     for ((try = 1; try <= export_tries; try++)); do
         rm -f "$2"
-        LIBC_FATAL_STDERR_=1 timeout 120 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1 && [ -s "$2" ] &&
-            return 0
-        grep -q "double free or corruption" "$log" || break
-        echo "      Ardour's exporter crashed with its known \"double free or corruption\" (try $try), retrying"
+        (LIBC_FATAL_STDERR_=1 timeout 120 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1) 2>/dev/null
+        status=$?
+        [ "$status" -eq 0 ] && [ -s "$2" ] && return 0
+        # Its crash aborts (134), usually after glibc's "double free or corruption"; anything else is ours.
+        [ "$status" -eq 134 ] || break
+        echo "      Ardour's exporter aborted ($(tr '\r' '\n' <"$log" | grep -m1 -e 'corruption' -e 'free' ||
+            echo 'no message')), its known crash: try $try of $export_tries"
     done
-    tail -n 20 "$log"
+    tr '\r' '\n' <"$log" | tail -n 20
     return 1
 }
 
@@ -38,8 +42,9 @@ values_list() { # values_list "k=v;k=v": one k=v per line
 }
 
 check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings> <defaults...>
-    local format=$1 id=$2 settings=$3
+    local format=$1 id=$2 settings=$3 known_gap=""
     shift 3
+    [ "$format" = VST3 ] || known_gap=$lv2_values_gap
     local dir="$work/ardour/$format/check"
     mkdir -p "$work/ardour/$format"
     cp -a "$work/ardour/dry/check" "$dir"

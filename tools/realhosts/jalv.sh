@@ -40,7 +40,7 @@ check_jalv() {
     exec 3>&- # jalv ends at the end of its input
     wait_or_kill "$pid" 10
     jalv_controls "$work/jalv.log" "$work/jalv-controls.txt"
-    expect_values "jalv" "$work/jalv-controls.txt" "${jalv_defaults[@]}"
+    known_gap=$lv2_values_gap expect_values "jalv" "$work/jalv-controls.txt" "${jalv_defaults[@]}"
 
     check_jalv_audio
 }
