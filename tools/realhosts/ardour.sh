@@ -28,11 +28,13 @@ export_session() { # export_session <session dir> <wav>
         (LIBC_FATAL_STDERR_=1 timeout 120 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1) 2>/dev/null
         status=$?
         [ "$status" -eq 0 ] && [ -s "$2" ] && return 0
-        # Its crash aborts (134), usually after glibc's "double free or corruption"; anything else is ours.
-        [ "$status" -eq 134 ] || break
-        echo "      Ardour's exporter aborted ($(tr '\r' '\n' <"$log" | grep -m1 -e 'corruption' -e 'free' ||
-            echo 'no message')), its known crash: try $try of $export_tries"
+        # Its crash kills it with a signal (SIGABRT after glibc's "double free or corruption"; any other
+        # signal is taken for the same fault); a time-out (124) or an error it reports is not retried.
+        [ "$status" -gt 128 ] || break
+        echo "      Ardour's exporter crashed (exit status $status: $(tr '\r' '\n' <"$log" |
+            grep -m1 -e 'corruption' -e 'free' || echo 'no message')), its known fault: try $try of $export_tries"
     done
+    echo "      ardour7-export failed with exit status $status:"
     tr '\r' '\n' <"$log" | tail -n 20
     return 1
 }

@@ -35,7 +35,9 @@ mkdir -p "$HOME/.lv2" "$HOME/.vst3" "$HOME/.config"
 ln -s "$artefacts/LV2/Quorlane.lv2" "$HOME/.lv2/Quorlane.lv2"
 ln -s "$artefacts/VST3/Quorlane.vst3" "$HOME/.vst3/Quorlane.vst3"
 export LV2_PATH="$HOME/.lv2"
-export JACK_DEFAULT_SERVER="quorlane-check-$$"
+# JACK keeps a few server names in shared memory and frees one only for a server of the same name, so
+# the name is fixed per build tree: a later run frees its predecessor's, and two trees do not meet.
+export JACK_DEFAULT_SERVER="quorlane-check-$(echo "$build" | cksum | cut -d' ' -f1)"
 export JACK_NO_AUDIO_RESERVATION=1
 
 passed=0
@@ -114,6 +116,7 @@ if section standalone || section jalv; then
     if wanted jackd jack_lsp jack_wait && start_jack; then
         section standalone && check_standalone
         section jalv && check_jalv
+        stop_jack
     fi
 fi
 section ardour && check_ardour

@@ -2,7 +2,8 @@
 
 start_jack() {
     jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-    started_pids+=($!)
+    jackd_pid=$!
+    started_pids+=($jackd_pid)
     if jack_wait --wait --timeout 10 >/dev/null 2>&1; then
         pass "JACK server on the dummy backend (48 kHz, 256-sample periods)"
     else
@@ -10,6 +11,12 @@ start_jack() {
         cat "$work/jackd.log"
         return 1
     fi
+}
+
+# Ends the server and waits for it, so that it leaves JACK's list of servers in shared memory.
+stop_jack() {
+    kill "$jackd_pid" 2>/dev/null
+    wait_or_kill "$jackd_pid" 10
 }
 
 wait_for_port() { # wait_for_port <port> <seconds>
