@@ -1,8 +1,8 @@
 # The LV2 and the VST3 in Ardour 7, headless (sourced by check-real-hosts.sh).
 #
 # Ardour 7.3's exporter sometimes aborts with "double free or corruption" in PortExportChannel, with
-# or without a plug-in in the session (here about one export in three); an export that aborts is
-# retried a few times, and each retry is reported.
+# or without a plug-in in the session (here up to one export in three), and now and then hangs; such
+# an export is retried a few times, and each retry is reported.
 
 ardour_lib=/usr/lib/ardour7
 export_tries=5
@@ -25,13 +25,18 @@ export_session() { # export_session <session dir> <wav>
     local try status log="$work/export.log"
     for ((try = 1; try <= export_tries; try++)); do
         rm -f "$2"
-        (LIBC_FATAL_STDERR_=1 timeout 120 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1) 2>/dev/null
+        # In a subshell of its own, so that the shell's report of a crash goes with its output.
+        (
+            LIBC_FATAL_STDERR_=1 timeout 60 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1
+            exit $?
+        ) 2>/dev/null
         status=$?
         [ "$status" -eq 0 ] && [ -s "$2" ] && return 0
-        # Its crash kills it with a signal (SIGABRT after glibc's "double free or corruption"; any other
-        # signal is taken for the same fault); a time-out (124) or an error it reports is not retried.
-        [ "$status" -gt 128 ] || break
-        echo "      Ardour's exporter crashed (exit status $status: $(tr '\r' '\n' <"$log" |
+        # Its crash kills it with a signal (SIGABRT after glibc's "double free or corruption" or another
+        # heap error; any other signal is taken for the same fault), and it sometimes hangs instead (an
+        # export takes a few seconds, so a minute is a hang: 124). An error it reports is not retried.
+        [ "$status" -gt 128 ] || [ "$status" -eq 124 ] || break
+        echo "      Ardour's exporter crashed or hung (exit status $status: $(tr '\r' '\n' <"$log" |
             grep -m1 -e 'corruption' -e 'free' || echo 'no message')), its known fault: try $try of $export_tries"
     done
     echo "      ardour7-export failed with exit status $status:"
@@ -73,6 +78,15 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
     fi
     local to_dry to_reference
     to_dry=$(compare "$work/dry.wav" "$work/$format.wav")
+    # Once in about ten runs an export here came out 16 samples late, not reproduced by exporting the
+    # same session again; a latency that is not compensated would be late every time. So a late export
+    # is exported once more, and only a second late one fails.
+    if [ "$(field "$to_dry" lag)" != 0 ] && export_session "$dir" "$work/$format-again.wav"; then
+        known=$((known + 1))
+        echo "KNOWN Ardour $format: an export was $(field "$to_dry" lag) samples off the dry one; exported again"
+        mv "$work/$format-again.wav" "$work/$format.wav"
+        to_dry=$(compare "$work/dry.wav" "$work/$format.wav")
+    fi
     to_reference=$(compare "$work/reference.wav" "$work/$format.wav")
     check "Ardour $format: the export is finite" test "$(field "$to_dry" finite)" = yes
     check "Ardour $format: the export lines up with the dry export (lag $(field "$to_dry" lag))" \
