@@ -22,8 +22,15 @@ void SpectrumReAnalyze(benchmark::State& state)
     SpectrumVisualizer visualizer(styles, ring, juce::Colour(0xff6575b6), {});
     visualizer.setBounds(0, 0, width, height);
 
+    const auto newAudio = Signals::noise(2, 64);
+
     for (auto _ : state)
+    {
+        state.PauseTiming();
+        ring.addBlockFromAudioBuffer(newAudio); // without new audio a settled trace skips the analysis
+        state.ResumeTiming();
         visualizer.reAnalyze(30.0f);
+    }
 }
 
 // Argument: the low cut's slope choice (0 "12", 2 "48").

@@ -1,6 +1,7 @@
-// Message-thread cost of an open editor while audio plays: one tick of the main panel's 30 ms timer
-// (two spectrum analyses) with the repaint it asks for (the spectrum area drawn with everything that
-// lies over it). `percentOfTick` is that cost as a share of the 30 ms between ticks.
+// Message-thread cost of an open editor: one tick of the main panel's 30 ms timer (two spectrum
+// analyses) with the repaint it asks for (the spectrum area drawn with everything that lies over it),
+// while audio plays and once it has stopped and the traces have settled. `percentOfTick` is that cost
+// as a share of the 30 ms between ticks.
 
 #include "editor/Editor.h"
 #include "editor/panels/MainPanel.h"
@@ -11,14 +12,34 @@
 
 namespace
 {
+/** A prepared processor with its editor open, as a host shows it. */
+struct OpenEditor
+{
+    OpenEditor() { processor.prepareToPlay(48000.0, 512); }
+
+    /** Processes one block of noise: audio-thread work that fills the analysis rings. */
+    void playBlock(int64_t seed)
+    {
+        auto block = Signals::noise(2, 512, 0.3f, seed);
+        processor.processBlock(block, midi);
+    }
+
+    Processor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor{processor.createEditor()};
+    MainPanel& panel = dynamic_cast<Editor&>(*editor).getMainPanel();
+    juce::MidiBuffer midi;
+};
+
+/** The time per tick as a share of the 30 ms between ticks: elapsed / (iterations x 0.3 ms). */
+void reportShareOfTick(benchmark::State& state)
+{
+    state.counters["percentOfTick"] = benchmark::Counter(
+        (double)state.iterations() * 0.0003, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void EditorTickWithRepaint(benchmark::State& state)
 {
-    Processor processor;
-    processor.prepareToPlay(48000.0, 512);
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-    auto& panel = dynamic_cast<Editor&>(*editor).getMainPanel();
-    juce::MidiBuffer midi;
-
+    OpenEditor open;
     const juce::Rectangle<int> spectrumArea(80, 31, 277, 138);
     juce::Image canvas(juce::Image::ARGB, 1250, 200, true);
     double now = 1000.0;
@@ -26,21 +47,34 @@ void EditorTickWithRepaint(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto block = Signals::noise(2, 512, 0.3f, (int64_t)now);
-        processor.processBlock(block, midi); // audio-thread work, not counted
+        open.playBlock((int64_t)now); // not counted
         state.ResumeTiming();
 
         now += 30.0;
-        panel.tick(now);
+        open.panel.tick(now);
         juce::Graphics g(canvas);
         g.reduceClipRegion(spectrumArea);
-        panel.paintEntireComponent(g, true);
+        open.panel.paintEntireComponent(g, true);
     }
 
-    // elapsed / (iterations x 0.3 ms) = the time per tick in percent of 30 ms.
-    state.counters["percentOfTick"] = benchmark::Counter(
-        (double)state.iterations() * 0.0003, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportShareOfTick(state);
+}
+
+// No new audio: once the traces have settled a tick neither analyses nor asks for a repaint.
+void EditorTickIdle(benchmark::State& state)
+{
+    OpenEditor open;
+    open.playBlock(1);
+    double now = 1000.0;
+    for (int tick = 0; tick < 1000; ++tick) // ample time for both traces to settle
+        open.panel.tick(now += 30.0);
+
+    for (auto _ : state)
+        open.panel.tick(now += 30.0);
+
+    reportShareOfTick(state);
 }
 } // namespace
 
 BENCHMARK(EditorTickWithRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditorTickIdle)->Unit(benchmark::kMicrosecond);

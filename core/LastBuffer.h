@@ -29,6 +29,9 @@ public:
     float getSampleRate() const { return sampleRate.load(); }
     int getSize() const { return bufferSize; }
 
+    /** A count that changes with every write and clear: readers compare it to see whether new audio came. */
+    uint64_t getWriteSequence() const { return writeSequence.load(); }
+
     /** Copies the ring oldest sample first into destination[0 .. size-1]; false when the copy may be torn. */
     bool copyLatestSamples(float* destination) const;
 

@@ -179,14 +179,10 @@ float MainPanel::tick(double nowMs)
     const float elapsed = lastTimerMs > 0.0 ? (float)(nowMs - lastTimerMs) : 30.0f;
     lastTimerMs = nowMs;
 
+    // A trace that did not change (no new audio, and settled) costs neither an analysis nor a repaint.
     for (auto* spectrum : {inputSpectrum.get(), outputSpectrum.get()})
-    {
-        if (spectrum != nullptr)
-        {
-            spectrum->reAnalyze(elapsed);
+        if (spectrum != nullptr && spectrum->reAnalyze(elapsed))
             spectrum->repaint();
-        }
-    }
 
     return elapsed;
 }

@@ -15,6 +15,13 @@ constexpr float fullScaleMagnitude = 512.0f;
 constexpr float risingThreshold = 5.0f;
 
 constexpr float outlineThickness = 2.0f;
+
+// Magnitudes at or below this lie on the trace's floor.
+const float floorMagnitude = fullScaleMagnitude * juce::Decibels::decibelsToGain(traceFloorDb);
+
+// A step that moves no bin by more than this share of its level (or of the floor) moves the trace by
+// a few thousandths of a dB at most: far less than a pixel.
+constexpr float invisibleChange = 1.0e-4f;
 } // namespace
 
 SpectrumVisualizer::SpectrumVisualizer(const StylesStore& styles, LastBuffer& sourceToAnalyse,
@@ -37,16 +44,34 @@ float SpectrumVisualizer::binFrequency(int bin) const
     return (float)bin * (1.0f / (float)numBins) * (sampleRate * 0.5f);
 }
 
-void SpectrumVisualizer::reAnalyze(float elapsedMs)
+bool SpectrumVisualizer::reAnalyze(float elapsedMs)
 {
     sampleRate = source.getSampleRate();
+    const bool newAudio = source.getWriteSequence() != analysedSequence || sampleRate != analysedSampleRate;
+
+    if (newAudio && !analyseNewAudio())
+        return false;
+
+    if (!newAudio && settled)
+        return false;
+
+    settled = !smoothMagnitudes(elapsedMs);
+    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
+    return true;
+}
+
+bool SpectrumVisualizer::analyseNewAudio()
+{
+    const uint64_t sequence = source.getWriteSequence();
 
     if (!source.copyLatestSamples(fftData.data()))
-        return;
+        return false;
 
+    // A write that ended between the two readings is analysed again on the next step: harmless.
+    analysedSequence = sequence;
+    analysedSampleRate = sampleRate;
     computeMagnitudes();
-    smoothMagnitudes(elapsedMs);
-    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
+    return true;
 }
 
 void SpectrumVisualizer::computeMagnitudes()
@@ -56,8 +81,10 @@ void SpectrumVisualizer::computeMagnitudes()
     fft.performFrequencyOnlyForwardTransform(fftData.data(), true);
 }
 
-void SpectrumVisualizer::smoothMagnitudes(float elapsedMs)
+bool SpectrumVisualizer::smoothMagnitudes(float elapsedMs)
 {
+    bool moved = false;
+
     for (int bin = 1; bin < numBins; ++bin)
     {
         const float frequency = juce::jlimit(scale.minFrequency, scale.maxFrequency, binFrequency(bin));
@@ -70,8 +97,12 @@ void SpectrumVisualizer::smoothMagnitudes(float elapsedMs)
             tauMs *= 0.5f;
 
         const float retained = std::exp(-elapsedMs / tauMs);
-        smoothed = smoothed * retained + latest * (1.0f - retained);
+        const float next = smoothed * retained + latest * (1.0f - retained);
+        moved = moved || std::abs(next - smoothed) > invisibleChange * std::max(next, floorMagnitude);
+        smoothed = next;
     }
+
+    return moved;
 }
 
 void SpectrumVisualizer::createSpectrumPath(juce::Path& path, const juce::Rectangle<float>& bounds) const

@@ -27,9 +27,14 @@ public:
                        VisualizerScale scale);
     ~SpectrumVisualizer() override;
 
-    /** One analysis step, elapsedMs after the previous one; rebuilds the trace without repainting.
-        A copy of the ring that overlapped a write is dropped and the trace stays as it was. */
-    void reAnalyze(float elapsedMs);
+    /**
+        One analysis step, elapsedMs after the previous one; rebuilds the trace without repainting and
+        returns whether it changed. A copy of the ring that overlapped a write is dropped and the trace
+        stays as it was. While the ring holds no new audio the latest spectrum is kept (the same ring
+        gives the same spectrum) and the bins go on moving toward it, until none moves visibly: the
+        trace has settled, and steps return false at once until new audio comes.
+    */
+    bool reAnalyze(float elapsedMs);
 
     /** Rebuilds `path` from the smoothed magnitudes as a closed shape standing on the bottom of `bounds`. */
     void createSpectrumPath(juce::Path& path, const juce::Rectangle<float>& bounds) const;
@@ -49,8 +54,14 @@ private:
     std::array<float, numBins> smoothedMagnitudes{};
     float sampleRate = 44100.0f;
     juce::Path spectrumPath;
+    uint64_t analysedSequence = 1; // odd: no ring state ever analysed
+    float analysedSampleRate = 0.0f;
+    bool settled = false;
 
     float binFrequency(int bin) const;
+    bool analyseNewAudio();
     void computeMagnitudes();
-    void smoothMagnitudes(float elapsedMs);
+
+    /** Moves the bins toward the latest magnitudes; returns whether any moved visibly. */
+    bool smoothMagnitudes(float elapsedMs);
 };

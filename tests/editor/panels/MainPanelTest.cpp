@@ -9,8 +9,10 @@
 #include "editor/viewers/EqVisualizationPanel.h"
 #include "editor/viewers/FreqRangeMeter.h"
 #include "editor/viewers/LevelMeterViewer.h"
+#include "editor/viewers/MeterTestSupport.h"
 #include "editor/viewers/OptoMeterViewer.h"
 #include "editor/viewers/SpectrumVisualizer.h"
+#include "helpers/Signals.h"
 #include "helpers/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,27 @@ TEST_F(MainPanelTest, FirstTickPassesThirtyAndLaterTicksTheElapsedTime)
     EXPECT_FLOAT_EQ(panel->tick(10000.0), 30.0f);
     EXPECT_FLOAT_EQ(panel->tick(10045.0), 45.0f);
     EXPECT_FLOAT_EQ(panel->tick(10075.5), 30.5f);
+}
+
+TEST_F(MainPanelTest, TicksRepaintASpectrumOnlyWhileItsTraceChanges)
+{
+    std::vector<MeterTestSupport::RepaintCounter*> counters; // input spectrum, then output spectrum
+    for (auto* candidate : panel->getChildren())
+        if (dynamic_cast<SpectrumVisualizer*>(candidate) != nullptr)
+            counters.push_back(&MeterTestSupport::RepaintCounter::attachTo(*candidate));
+    ASSERT_EQ(counters.size(), 2u);
+    const auto repaints = [&] { return std::vector<int>{counters[0]->repaints, counters[1]->repaints}; };
+
+    double now = 10000.0;
+    panel->tick(now);
+    EXPECT_EQ(repaints(), (std::vector<int>{1, 1})) << "the first tick analyses both rings";
+    for (int tick = 0; tick < 10; ++tick)
+        panel->tick(now += 30.0);
+    EXPECT_EQ(repaints(), (std::vector<int>{1, 1})) << "silent rings, settled traces: no repaint";
+
+    fixture.state.outputLastBuffer->addBlockFromAudioBuffer(Signals::noise(2, 512));
+    panel->tick(now += 30.0);
+    EXPECT_EQ(repaints(), (std::vector<int>{1, 2})) << "new audio in the output ring only";
 }
 
 TEST_F(MainPanelTest, SampleRateProviderAnswersTheOutputRing)

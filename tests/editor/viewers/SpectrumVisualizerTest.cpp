@@ -148,6 +148,42 @@ TEST_F(SpectrumVisualizerTest, ACopyThatOverlapsAWriteIsDroppedButTheRateIsTaken
     EXPECT_NE(Access::path(*visualizer), path);
 }
 
+TEST_F(SpectrumVisualizerTest, WithoutNewAudioTheTraceSettlesAndStepsStopUntilAudioComes)
+{
+    constexpr int bin = 64; // 1000 Hz at 32 kHz
+    auto visualizer = makeVisualizer(32000.0f);
+    writeSine(1000.0, 200.0f);
+
+    int changingSteps = 0;
+    while (changingSteps < 1000 && visualizer->reAnalyze(30.0f))
+        ++changingSteps;
+
+    // The slowest bins keep e^-0.2 of their distance per 30 ms step: settling to a ten-thousandth of
+    // a step takes dozens of steps, not hundreds.
+    EXPECT_GT(changingSteps, 20);
+    EXPECT_LT(changingSteps, 200);
+    const auto settled = Access::smoothed(*visualizer);
+    const juce::Path settledPath = Access::path(*visualizer);
+    // Settled within a few ten-thousandths of where endless steps would take the bin.
+    EXPECT_NEAR(settled[bin], 200.0f, 0.2f);
+
+    EXPECT_FALSE(visualizer->reAnalyze(30.0f));
+    EXPECT_EQ(Access::smoothed(*visualizer), settled) << "a settled trace is left alone";
+    EXPECT_EQ(Access::path(*visualizer), settledPath);
+
+    writeSine(1000.0, 50.0f);
+    EXPECT_TRUE(visualizer->reAnalyze(30.0f)) << "new audio moves it again";
+    EXPECT_LT(Access::smoothed(*visualizer)[bin], settled[bin]);
+
+    ring.setSampleRate(48000.0f);
+    while (visualizer->reAnalyze(30.0f))
+    {
+    }
+    EXPECT_EQ(Access::sampleRate(*visualizer), 48000.0f);
+    ring.setSampleRate(44100.0f);
+    EXPECT_TRUE(visualizer->reAnalyze(30.0f)) << "a new rate moves the bins on the axis: the trace changes";
+}
+
 // The trace starts at the bottom left, rises up the left edge to the first bin in range, runs
 // through every bin from 20 Hz to 20 kHz and returns to the bottom right.
 TEST_F(SpectrumVisualizerTest, DrawsTheBinsBetween20HzAnd20kHz)
