@@ -44,6 +44,30 @@ export_session() { # export_session <session dir> <wav>
     return 1
 }
 
+# The first sample that is not silent, counted from 0.
+first_sound() { # first_sound <wav>
+    sox "$1" -t dat - 2>/dev/null | awk 'NR > 2 && ($2 != 0 || $3 != 0) { print NR - 3; exit }'
+}
+
+# In Ardour the plug-in's output starts 256 samples after the track's first sound, in both formats,
+# although the rest lines up; Ardour's own plug-ins pass the first sound at once. Probably tied to the
+# de-esser's latency growing from 6 to 262 samples on blocks that are not whole 256-sample frames
+# (quorlane_host shows the growth with --block 100 or 1000), which Ardour compensates only from then on.
+onset_gap="the first 256 samples of sound are lost in Ardour's export"
+
+check_onset() { # check_onset <format>
+    local dry wet
+    dry=$(first_sound "$work/dry.wav")
+    wet=$(first_sound "$work/$1.wav")
+    if [ -n "$wet" ] && [ -n "$dry" ] && [ $((wet - dry)) -le 8 ] && [ $((dry - wet)) -le 8 ]; then
+        pass "Ardour $1: the export starts sounding with the dry one (sample $wet, dry $dry)"
+        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
+    else
+        known=$((known + 1))
+        echo "KNOWN Ardour $1: the export starts sounding at sample ${wet:-never}, the dry one at $dry ($onset_gap)"
+    fi
+}
+
 values_list() { # values_list "k=v;k=v": one k=v per line
     echo "$1" | tr ';' '\n'
 }
@@ -91,6 +115,7 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
     check "Ardour $format: the export is finite" test "$(field "$to_dry" finite)" = yes
     check "Ardour $format: the export lines up with the dry export (lag $(field "$to_dry" lag))" \
         test "$(field "$to_dry" lag)" = 0
+    check_onset "$format"
     check "Ardour $format: the output level setting is heard ($(field "$to_reference" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
         near "$(field "$to_reference" gain_db)" -6 0.1
 }
