@@ -22,7 +22,8 @@ class SaturationStep;
 /**
     Owns the seven processing steps and runs every block through them in the selected order,
     with saturation and output gain last; measures the input and output levels, sums the steps'
-    latencies for the host and delays the dry signal by that latency in bypass.
+    latencies for the host and delays the dry signal by that latency in bypass. Input that is not
+    finite, or far beyond any real signal, is cleaned before a step sees it.
 */
 class DspPipeline
 {
