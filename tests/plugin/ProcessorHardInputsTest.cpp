@@ -67,13 +67,11 @@ void expectFiniteMonitorsAndRings(Processor& processor)
     }
 }
 
-/** When the output must be finite again after the input was: latency, one de-esser frame, the longest ramp.
- */
+/** How soon after finite input returns the output must be finite: latency, a frame, the longest ramp. */
 int recoveryBound(const Processor& processor, double rate)
 {
     return processor.getLatencySamples() + deEsserFrame + (int)std::ceil(longestRampSeconds * rate);
 }
-
 } // namespace
 
 TEST(ProcessorHardInputsTest, OutputIsFiniteAgainSoonAfterNonFiniteOrHugeInput)
