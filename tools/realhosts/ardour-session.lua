@@ -5,9 +5,11 @@
 --   STEP=insert  SESSION_DIR FORMAT(LV2|VST3) PLUGIN_ID SETTINGS("key=value;...")
 --                              inserts the plug-in on "Voice", prints what the host reads, applies
 --                              the settings and saves
---   STEP=reopen  SESSION_DIR   loads the session and prints what the host reads
+--   STEP=reopen  SESSION_DIR   loads the session, prints what the host reads, plays a second and
+--                              prints the latency again
 -- Output lines "READ <key> <value>" name a parameter by its ID for LV2 and by its name for VST3;
--- "LATENCY <samples>" is the latency Ardour reads from the plug-in.
+-- "LATENCY <samples>" is the latency Ardour reads from the plug-in, "LATENCY_PLAYED <samples>" the
+-- one it reads after playing.
 
 local step = os.getenv("STEP")
 local sessionDir = os.getenv("SESSION_DIR")
@@ -102,9 +104,16 @@ local function insert()
 end
 
 local function reopen()
-    local _, track = open()
+    local session, track = open()
     settle()
-    printParameters(quorlaneOn(track))
+    local processor = quorlaneOn(track)
+    printParameters(processor)
+    -- The latency once the transport has rolled for a moment, as it is while a user plays.
+    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+    ARDOUR.LuaAPI.usleep(1000000)
+    session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    ARDOUR.LuaAPI.usleep(300000)
+    print("LATENCY_PLAYED " .. processor:signal_latency())
 end
 
 local steps = { record = record, insert = insert, reopen = reopen }

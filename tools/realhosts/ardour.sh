@@ -50,10 +50,12 @@ first_sound() { # first_sound <wav>
 }
 
 # In Ardour the plug-in's output starts 256 samples after the track's first sound, in both formats,
-# although the rest lines up; Ardour's own plug-ins pass the first sound at once. Probably tied to the
-# de-esser's latency growing from 6 to 262 samples on blocks that are not whole 256-sample frames
-# (quorlane_host shows the growth with --block 100 or 1000), which Ardour compensates only from then on.
+# although the rest lines up; Ardour's own plug-ins pass the first sound at once. It comes with the
+# de-esser's latency growing from 6 to 262 samples on the first block that is not whole 256-sample
+# frames, which Ardour gives as soon as the transport rolls (quorlane_host shows the same growth with
+# --block 100 or 1000).
 onset_gap="the first 256 samples of sound are lost in Ardour's export"
+latency_gap="the de-esser's latency grows by a 256-sample frame on the first block that is not whole frames"
 
 check_onset() { # check_onset <format>
     local dry wet
@@ -92,6 +94,16 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
     expect_values "Ardour $format, inserted" "$work/$format-insert.log" "$@"
 
     ardour_step reopen "$dir" "$work/$format-reopen.log"
+    local latency played
+    latency=$(sed -n 's/^LATENCY //p' "$work/$format-insert.log")
+    played=$(sed -n 's/^LATENCY_PLAYED //p' "$work/$format-reopen.log")
+    if [ -n "$played" ] && [ "$played" = "$latency" ]; then
+        pass "Ardour $format: the latency stays $latency samples once the transport has rolled"
+        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
+    else
+        known=$((known + 1))
+        echo "KNOWN Ardour $format: the latency is ${played:-unknown} samples once the transport has rolled, $latency before ($latency_gap)"
+    fi
     local expected=()
     mapfile -t expected < <(values_list "$settings")
     expect_values "Ardour $format, reopened" "$work/$format-reopen.log" "${expected[@]}"
