@@ -186,3 +186,16 @@ TEST(ProcessorHardInputsTest, ReportedLatencyIsTheDelayTheAudioHas)
         EXPECT_EQ(Signals::delayByCrossCorrelation(input, output, 1024), processor.getLatencySamples());
     }
 }
+
+TEST(ProcessorHardInputsTest, RatesThatMakeNoSenseLeaveTheViewsRateAlone)
+{
+    Processor processor;
+    processor.prepareToPlay(48000.0, 128);
+    for (const double rate : {(double)INFINITY, (double)NAN, 1.0e300, -48000.0, 0.0})
+    {
+        SCOPED_TRACE(rate);
+        processor.prepareToPlay(rate, 128);
+        EXPECT_EQ(processor.getAppState().inputLastBuffer->getSampleRate(), 48000.0f);
+        EXPECT_EQ(processor.getAppState().outputLastBuffer->getSampleRate(), 48000.0f);
+    }
+}
