@@ -11,11 +11,12 @@ void BiquadLanes::setCoefficients(const juce::dsp::IIR::Coefficients<float>& coe
 
     // Normalised by a0, which the set no longer holds: b0, b1, b2, a1, a2.
     const float* raw = coefficients.getRawCoefficients();
-    b0 = raw[0];
-    b1 = raw[1];
-    b2 = raw[2];
+    const double b0 = raw[0], b1 = raw[1], b2 = raw[2];
     a1 = raw[3];
     a2 = raw[4];
+    inputToOutput = raw[0];
+    inputToFirst = (float)(b1 - a1 * b0);
+    inputToSecond = (float)(b2 - a2 * b0);
 }
 
 void BiquadLanes::reset()
@@ -34,16 +35,16 @@ void BiquadLanes::process(juce::AudioBuffer<float>& buffer, int numChannels, int
 void BiquadLanes::processGroup(ChannelLanes lanes, GroupState& state, int length) const
 {
     // Locals, so that writing the samples cannot be taken to change them.
-    const Lanes vb0(b0), vb1(b1), vb2(b2), va1(a1), va2(a2);
+    const Lanes b0(inputToOutput), c1(inputToFirst), c2(inputToSecond), va1(a1), va2(a2);
     Lanes s1 = state.s1, s2 = state.s2;
 
     for (int i = 0; i < length; ++i)
     {
         const Lanes input = lanes.read(i);
-        const Lanes output = input * vb0 + s1;
-        s1 = (input * vb1 + s2) - output * va1; // the output's term last: fewer steps wait on it
-        s2 = input * vb2 - output * va2;
-        lanes.write(i, output);
+        lanes.write(i, input * b0 + s1);
+        const Lanes nextS1 = (input * c1 + s2) - va1 * s1;
+        s2 = input * c2 - va2 * s1;
+        s1 = nextS1;
     }
 
     state.s1 = ChannelLanes::snappedToZero(s1);

@@ -34,7 +34,10 @@ private:
         Lanes s1{}, s2{};
     };
 
-    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    // The output is b0 x + s1. The states take the output's part through its terms, the input's and
+    // the old s1's, so a state no longer waits on the output: s1 = (b1 - a1 b0) x + s2 - a1 s1 and
+    // s2 = (b2 - a2 b0) x - a2 s1. The values are those of the usual transposed form to rounding.
+    float inputToOutput = 0.0f, inputToFirst = 0.0f, inputToSecond = 0.0f, a1 = 0.0f, a2 = 0.0f;
     std::vector<GroupState> groups;
 
     void processGroup(ChannelLanes lanes, GroupState& state, int length) const;

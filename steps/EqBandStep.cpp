@@ -72,9 +72,20 @@ void EqBandStep::reset()
 void EqBandStep::updateSmoothingParameters()
 {
     frequency.setTargetValue(frequencyValue.get());
-    gain.setTargetValue(juce::Decibels::decibelsToGain(gainValue.get(), AudioUtils::defaultMinusInfinitydB));
+    gain.setTargetValue(gainFactorOf(gainValue.get()));
     if (qValue)
         q.setTargetValue(qValue->get());
+}
+
+// Every sub-block reads the level; the power is taken only when it has moved.
+float EqBandStep::gainFactorOf(float decibels)
+{
+    if (decibels != lastGainDb)
+    {
+        lastGainDb = decibels;
+        lastGainFactor = juce::Decibels::decibelsToGain(decibels, AudioUtils::defaultMinusInfinitydB);
+    }
+    return lastGainFactor;
 }
 
 // Computed in place into a coefficient set sized once, so a ramp allocates nothing.

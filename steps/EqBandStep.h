@@ -7,6 +7,7 @@
 #include "steps/SilenceGate.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 
 /**
@@ -65,7 +66,10 @@ private:
     juce::dsp::IIR::Coefficients<float> coefficients;
     BiquadLanes filter;
     int preparedChannels = 0;
+    float lastGainDb = std::numeric_limits<float>::quiet_NaN();
+    float lastGainFactor = 0.0f;
 
+    float gainFactorOf(float decibels);
     void updateCoefficients();
     void processSubBlock(juce::AudioBuffer<float>& buffer, int start, int length);
 };
