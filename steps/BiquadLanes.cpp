@@ -38,14 +38,15 @@ void BiquadLanes::processGroup(ChannelLanes lanes, GroupState& state, int length
     const Lanes b0(inputToOutput), c1(inputToFirst), c2(inputToSecond), va1(a1), va2(a2);
     Lanes s1 = state.s1, s2 = state.s2;
 
-    for (int i = 0; i < length; ++i)
-    {
-        const Lanes input = lanes.read(i);
-        lanes.write(i, input * b0 + s1);
-        const Lanes nextS1 = (input * c1 + s2) - va1 * s1;
-        s2 = input * c2 - va2 * s1;
-        s1 = nextS1;
-    }
+    lanes.transform(length,
+                    [&](const Lanes& input)
+                    {
+                        const Lanes output = input * b0 + s1;
+                        const Lanes nextS1 = (input * c1 + s2) - va1 * s1;
+                        s2 = input * c2 - va2 * s1;
+                        s1 = nextS1;
+                        return output;
+                    });
 
     state.s1 = ChannelLanes::snappedToZero(s1);
     state.s2 = ChannelLanes::snappedToZero(s2);

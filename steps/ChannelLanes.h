@@ -5,19 +5,18 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <vector>
 
 /**
-    A group of a buffer's channels seen one sample at a time as a SIMD vector, one channel per lane,
-    so that a filter runs every channel of the group with the same instructions. Lanes beyond the
-    buffer's channels read zeros and their results are dropped.
+    A group of up to four of a buffer's channels seen as a run of frames, each frame one sample of
+    every channel of the group in the lanes of one SIMD vector, so that a filter runs the channels
+    with the same instructions. Lanes without a channel carry zeros and their results are dropped.
 */
 class ChannelLanes
 {
 public:
-    using Lanes = xsimd::batch<float>;
-    static constexpr int width = (int)Lanes::size;
+    using Lanes = xsimd::make_sized_batch_t<float, 4>;
+    static constexpr int width = 4;
 
     /** The number of groups that numChannels channels take. */
     static constexpr int groupsFor(int numChannels) { return (numChannels + width - 1) / width; }
@@ -28,11 +27,27 @@ public:
         for (int lane = 0; lane < width; ++lane)
         {
             const int channel = group * width + lane;
-            const bool exists = channel < numChannels;
-            sources[(size_t)lane] = exists ? buffer.getWritePointer(channel, start) : &silence;
-            destinations[(size_t)lane] = exists ? buffer.getWritePointer(channel, start) : &discarded;
-            indexMasks[(size_t)lane] = exists ? ~0 : 0;
+            channels[(size_t)lane] = channel < numChannels ? buffer.getWritePointer(channel, start) : nullptr;
         }
+    }
+
+    /**
+        Replaces frames 0 .. length - 1 in order by what frameFunction(frame) returns. The frames
+        are read and written four at a time, turned from and back into channels in registers.
+    */
+    template <typename FrameFunction>
+    void transform(int length, FrameFunction&& frameFunction)
+    {
+        int done = 0;
+        for (; done + width <= length; done += width)
+        {
+            Square square = load(done);
+            transformSquare(square, width, frameFunction);
+            store(done, square);
+        }
+
+        if (done < length)
+            transformRest(done, length - done, frameFunction);
     }
 
     /**
@@ -48,18 +63,6 @@ public:
             processGroup(ChannelLanes(buffer, numChannels, group, start), states[(size_t)group]);
     }
 
-    /** Sample i of every lane's channel. */
-    Lanes read(int i) const { return gather(i, std::make_index_sequence<(size_t)width>()); }
-
-    /** Writes sample i of every lane's channel. */
-    void write(int i, const Lanes& values)
-    {
-        alignas(Lanes::arch_type::alignment()) std::array<float, (size_t)width> scattered;
-        values.store_aligned(scattered.data());
-        for (size_t lane = 0; lane < (size_t)width; ++lane)
-            destinations[lane][i & indexMasks[lane]] = scattered[lane];
-    }
-
     /**
         The value with magnitudes up to 1e-8, and anything that is not a number, flushed to zero: a
         filter cleans its states so after every run, so that a decaying filter never reaches denormals.
@@ -71,15 +74,70 @@ public:
     }
 
 private:
-    std::array<const float*, (size_t)width> sources{};
-    std::array<float*, (size_t)width> destinations{};
-    std::array<int, (size_t)width> indexMasks{}; // 0 for a missing channel, whose lane uses index 0 only
-    float silence = 0.0f;
-    float discarded = 0.0f;
+    /** Four vectors of four: four channels of four samples, or, transposed, four frames. */
+    using Square = std::array<Lanes, (size_t)width>;
 
-    template <size_t... lane>
-    Lanes gather(int i, std::index_sequence<lane...>) const
+    std::array<float*, (size_t)width> channels{}; // null for a lane without a channel
+
+    Square load(int index) const
     {
-        return Lanes{sources[lane][i & indexMasks[lane]]...};
+        Square square;
+        for (size_t lane = 0; lane < square.size(); ++lane)
+            square[lane] =
+                channels[lane] != nullptr ? Lanes::load_unaligned(channels[lane] + index) : Lanes(0.0f);
+        return square;
+    }
+
+    void store(int index, const Square& square)
+    {
+        for (size_t lane = 0; lane < square.size(); ++lane)
+            if (channels[lane] != nullptr)
+                square[lane].store_unaligned(channels[lane] + index);
+    }
+
+    template <typename FrameFunction>
+    static void transformSquare(Square& square, int numFrames, FrameFunction& frameFunction)
+    {
+        transpose(square);
+        for (int frame = 0; frame < numFrames; ++frame)
+            square[(size_t)frame] = frameFunction(square[(size_t)frame]);
+        transpose(square);
+    }
+
+    // The last frames, fewer than four, through a zero-padded copy.
+    template <typename FrameFunction>
+    void transformRest(int index, int numFrames, FrameFunction& frameFunction)
+    {
+        alignas(16) std::array<std::array<float, (size_t)width>, (size_t)width> padded{};
+        Square square;
+        for (size_t lane = 0; lane < square.size(); ++lane)
+        {
+            if (channels[lane] != nullptr)
+                std::copy(channels[lane] + index, channels[lane] + index + numFrames, padded[lane].begin());
+            square[lane] = Lanes::load_aligned(padded[lane].data());
+        }
+
+        transformSquare(square, numFrames, frameFunction);
+
+        for (size_t lane = 0; lane < square.size(); ++lane)
+        {
+            square[lane].store_aligned(padded[lane].data());
+            if (channels[lane] != nullptr)
+                std::copy(padded[lane].begin(), padded[lane].begin() + numFrames, channels[lane] + index);
+        }
+    }
+
+    /** Swaps rows and columns: element j of vector i becomes element i of vector j. */
+    static void transpose(Square& square)
+    {
+        using Pairs = xsimd::make_sized_batch_t<double, 2>; // two floats moved as one
+        const auto low01 = xsimd::bitwise_cast<Pairs>(xsimd::zip_lo(square[0], square[1]));
+        const auto high01 = xsimd::bitwise_cast<Pairs>(xsimd::zip_hi(square[0], square[1]));
+        const auto low23 = xsimd::bitwise_cast<Pairs>(xsimd::zip_lo(square[2], square[3]));
+        const auto high23 = xsimd::bitwise_cast<Pairs>(xsimd::zip_hi(square[2], square[3]));
+        square[0] = xsimd::bitwise_cast<Lanes>(xsimd::zip_lo(low01, low23));
+        square[1] = xsimd::bitwise_cast<Lanes>(xsimd::zip_hi(low01, low23));
+        square[2] = xsimd::bitwise_cast<Lanes>(xsimd::zip_lo(high01, high23));
+        square[3] = xsimd::bitwise_cast<Lanes>(xsimd::zip_hi(high01, high23));
     }
 };

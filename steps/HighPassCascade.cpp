@@ -61,29 +61,29 @@ void HighPassCascade::processGroup(ChannelLanes lanes, GroupState& state, int le
     const auto settings = stages;
     StageLanes s1 = state.s1, s2 = state.s2;
 
-    for (int i = 0; i < length; ++i)
-    {
-        Lanes x = lanes.read(i);
-
-        for (size_t k = 0; k < settings.size(); ++k)
-        {
-            const auto& stage = settings[k];
-            const Lanes highPass = Lanes(stage.h) * (x - s2[k]) - Lanes(stage.c1) * s1[k];
-            s2[k] = (s2[k] + Lanes(stage.twoG) * s1[k]) + Lanes(stage.twoGSquared) * highPass;
-            s1[k] = s1[k] + Lanes(stage.twoG) * highPass;
-
-            if (stage.mixes)
-                x = x * Lanes(stage.dry) + highPass * Lanes(stage.wet);
-            else if (stage.takesFiltered)
-                x = highPass;
-        }
-
-        lanes.write(i, x);
-    }
+    lanes.transform(length, [&](const Lanes& x) { return filterFrame(x, settings, s1, s2); });
 
     for (size_t k = 0; k < stages.size(); ++k)
     {
         state.s1[k] = ChannelLanes::snappedToZero(s1[k]);
         state.s2[k] = ChannelLanes::snappedToZero(s2[k]);
     }
+}
+
+inline HighPassCascade::Lanes HighPassCascade::filterFrame(Lanes x, const Stages& settings, StageLanes& s1,
+                                                           StageLanes& s2)
+{
+    for (size_t k = 0; k < settings.size(); ++k)
+    {
+        const auto& stage = settings[k];
+        const Lanes highPass = Lanes(stage.h) * (x - s2[k]) - Lanes(stage.c1) * s1[k];
+        s2[k] = (s2[k] + Lanes(stage.twoG) * s1[k]) + Lanes(stage.twoGSquared) * highPass;
+        s1[k] = s1[k] + Lanes(stage.twoG) * highPass;
+
+        if (stage.mixes)
+            x = x * Lanes(stage.dry) + highPass * Lanes(stage.wet);
+        else if (stage.takesFiltered)
+            x = highPass;
+    }
+    return x;
 }

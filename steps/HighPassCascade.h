@@ -51,9 +51,14 @@ private:
         StageLanes s1{}, s2{};
     };
 
+    using Stages = std::array<Stage, (size_t)numStages>;
+
     double sampleRate = 44100.0;
-    std::array<Stage, (size_t)numStages> stages;
+    Stages stages;
     std::vector<GroupState> groups;
 
     void processGroup(ChannelLanes lanes, GroupState& state, int length) const;
+
+    /** Runs one frame through the stages in series. */
+    static Lanes filterFrame(Lanes x, const Stages& settings, StageLanes& s1, StageLanes& s2);
 };
