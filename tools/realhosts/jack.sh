@@ -1,6 +1,9 @@
 # JACK helpers for check-real-hosts.sh (sourced): a private server on the dummy backend.
 
 start_jack() {
+    # A client that was killed leaves its semaphore behind, and a new client of the same name on a
+    # server of the same name would pick it up with a stale count: start from none.
+    rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
     jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
     jackd_pid=$!
     started_pids+=($jackd_pid)
@@ -22,7 +25,7 @@ stop_jack() {
 wait_for_port() { # wait_for_port <port> <seconds>
     local tenths
     for ((tenths = 0; tenths < $2 * 10; tenths++)); do
-        jack_lsp 2>/dev/null | grep -qxF "$1" && return 0
+        timeout 5 jack_lsp 2>/dev/null | grep -qxF "$1" && return 0
         sleep 0.1
     done
     return 1

@@ -30,10 +30,15 @@ check_jalv() {
     fi
     pass "jalv: loads the LV2 and joins the JACK graph"
 
-    jack_connect click:240_bpm qjalv:audio_in_1
-    jack_connect click:240_bpm qjalv:audio_in_2
-    jack_rec -f "$work/jalv-take.wav" -d 2 click:240_bpm qjalv:audio_out_1 qjalv:audio_out_2 >/dev/null 2>&1
-    jack_lsp -l qjalv:audio_out_1 >"$work/jalv-latency.txt" 2>&1
+    timeout 10 jack_connect click:240_bpm qjalv:audio_in_1
+    timeout 10 jack_connect click:240_bpm qjalv:audio_in_2
+    # Two seconds of audio; a graph that stalls would keep it waiting for ever.
+    if ! timeout 30 jack_rec -f "$work/jalv-take.wav" -d 2 click:240_bpm qjalv:audio_out_1 qjalv:audio_out_2 \
+        >/dev/null 2>&1; then
+        fail "jalv: two seconds recorded from the JACK graph (it stalled)"
+        tail -n 5 "$work/jackd.log"
+    fi
+    timeout 10 jack_lsp -l qjalv:audio_out_1 >"$work/jalv-latency.txt" 2>&1
 
     echo controls >&3
     sleep 1
