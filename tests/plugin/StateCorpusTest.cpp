@@ -21,3 +21,23 @@ TEST(StateCorpusTest, EveryCorpusInputPassesTheFuzzerChecks)
         EXPECT_EQ(fault, "") << input.getFileName();
     }
 }
+
+// One flipped bit anywhere in a real state: rejected without a change, or loaded to values that a
+// save and a second load keep.
+TEST(StateCorpusTest, EverySingleBitFlipOfAValidStatePassesTheFuzzerChecks)
+{
+    juce::MemoryBlock state;
+    ASSERT_TRUE(juce::File(QUORLANE_STATE_CORPUS).getChildFile("valid-settings").loadFileAsData(state));
+
+    StateFuzzCase fuzzCase;
+    auto* bytes = static_cast<std::uint8_t*>(state.getData());
+    testing::internal::CaptureStderr();
+    for (size_t bit = 0; bit < state.getSize() * 8; ++bit)
+    {
+        bytes[bit / 8] ^= (std::uint8_t)(1u << (bit % 8));
+        const auto fault = fuzzCase.run(bytes, state.getSize());
+        bytes[bit / 8] ^= (std::uint8_t)(1u << (bit % 8));
+        EXPECT_EQ(fault, "") << "bit " << bit;
+    }
+    testing::internal::GetCapturedStderr();
+}
