@@ -1,5 +1,7 @@
 #include "editor/viewers/SpectrumVisualizer.h"
 
+#include "editor/viewers/PathThinning.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,7 +58,7 @@ bool SpectrumVisualizer::reAnalyze(float elapsedMs)
         return false;
 
     settled = !smoothMagnitudes(elapsedMs);
-    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
+    rebuildPaths();
     return true;
 }
 
@@ -137,16 +139,22 @@ void SpectrumVisualizer::createSpectrumPath(juce::Path& path, const juce::Rectan
     path.closeSubPath();
 }
 
+void SpectrumVisualizer::rebuildPaths()
+{
+    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
+    PathThinning::keepColumnExtremes(spectrumPath, drawnPath);
+}
+
 void SpectrumVisualizer::paint(juce::Graphics& g)
 {
     g.setColour(lineColour);
-    g.fillPath(spectrumPath);
-    g.strokePath(spectrumPath, juce::PathStrokeType(outlineThickness, juce::PathStrokeType::mitered,
-                                                    juce::PathStrokeType::butt));
+    g.fillPath(drawnPath);
+    g.strokePath(drawnPath, juce::PathStrokeType(outlineThickness, juce::PathStrokeType::mitered,
+                                                 juce::PathStrokeType::butt));
 }
 
 void SpectrumVisualizer::resized()
 {
-    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
+    rebuildPaths();
     repaint();
 }

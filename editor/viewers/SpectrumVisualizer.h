@@ -54,11 +54,13 @@ private:
     std::array<float, numBins> smoothedMagnitudes{};
     float sampleRate = 44100.0f;
     juce::Path spectrumPath;
+    juce::Path drawnPath;          // spectrumPath with runs of points inside one pixel column thinned out
     uint64_t analysedSequence = 1; // odd: no ring state ever analysed
     float analysedSampleRate = 0.0f;
     bool settled = false;
 
     float binFrequency(int bin) const;
+    void rebuildPaths();
     bool analyseNewAudio();
     void computeMagnitudes();
 
