@@ -147,8 +147,7 @@ void MainPanel::resized()
 
     const auto& image = infoButton->getNormalImage();
     const float buttonScale = infoButton->getScale();
-    infoButton->setBounds(toPixels((float)PanelLayout::infoButton.x),
-                          toPixels((float)PanelLayout::infoButton.y),
+    infoButton->setBounds(toPixels(PanelLayout::infoButton.x), toPixels(PanelLayout::infoButton.y),
                           (int)std::lround((float)image.getWidth() * buttonScale),
                           (int)std::lround(buttonScale * (float)image.getHeight()));
 
