@@ -32,12 +32,8 @@ public:
     };
 
 private:
-    using Architectures = xsimd::arch_list<xsimd::fma3<xsimd::avx2>, xsimd::sse2>;
-
     float threshold = 1.0f; // linear
     float thresholdInverse = 1.0f;
-    decltype(xsimd::dispatch<Architectures>(Kernel{})) dispatchedKernel =
-        xsimd::dispatch<Architectures>(Kernel{});
 };
 
 // Each instruction set's kernel is compiled in its own file, with that set enabled.

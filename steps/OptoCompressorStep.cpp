@@ -72,8 +72,13 @@ void OptoCompressorStep::limit(juce::AudioBuffer<float>& buffer, int numChannels
 {
     for (int channel = 0; channel < numChannels; ++channel)
     {
+        // Not FloatVectorOperations::clip: its scalar tail lets NaN through. Here NaN becomes silence.
         float* samples = buffer.getWritePointer(channel);
-        juce::FloatVectorOperations::clip(samples, samples, -clipLevel, clipLevel, buffer.getNumSamples());
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const float x = samples[i];
+            samples[i] = x > clipLevel ? clipLevel : x < -clipLevel ? -clipLevel : x == x ? x : 0.0f;
+        }
     }
 }
 

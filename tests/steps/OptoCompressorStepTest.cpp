@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -256,4 +257,27 @@ TEST_F(OptoCompressorStepTest, BurstsFollowAPeakDetectorModelAcrossShortSubBlock
                 << "channel " << channel << ", sample " << i;
         }
     }
+}
+
+// A bad sample anywhere in a block, also among the last few that a vector loop leaves to scalar code,
+// must not reach the detector: once the input is finite again, so is the output.
+TEST_F(OptoCompressorStepTest, RecoversFromANonFiniteSampleAtAnyPositionOfABlock)
+{
+    app.set("compressorThreshold", -20.0f);
+    const float badValues[] = {std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+    for (const float bad : badValues)
+        for (const int position : {0, 5, 511, 512, 513, 514})
+        {
+            prepare(2, 515);
+            auto input = Signals::noise(2, 515 * 4, 0.5f);
+            input.setSample(1, position, bad);
+            const auto output = render(input, 515);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 515; i < output.getNumSamples(); ++i)
+                    ASSERT_TRUE(std::isfinite(output.getSample(channel, i)))
+                        << "bad " << bad << " at " << position << ", channel " << channel << " sample " << i;
+        }
 }
