@@ -3,8 +3,10 @@
 #include "plugin/StateTextValidator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,32 @@ std::unique_ptr<juce::XmlElement> parseBlock(const void* data, int sizeInBytes)
     return juce::parseXML(juce::String::fromUTF8(text->data(), (int)text->size()));
 }
 
+/**
+    A number read as JUCE reads one from text (leading spaces, a sign, trailing text and no digits at
+    all, which reads as 0), but free of its integer overflow on exponents of many digits: numbers past
+    the range of double become infinite or zero.
+*/
+double readNumber(const juce::String& text)
+{
+    const auto utf8 = text.trimStart().toStdString();
+    const bool plus = !utf8.empty() && utf8[0] == '+';
+    const char* const begin = utf8.data() + (plus ? 1 : 0);
+    const char* const end = utf8.data() + utf8.size();
+
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error == std::errc::invalid_argument)
+        return 0.0;
+    if (error != std::errc::result_out_of_range)
+        return value;
+
+    const auto number = std::string_view(begin, (size_t)(stop - begin));
+    const bool tiny =
+        number.find("e-") != std::string_view::npos || number.find("E-") != std::string_view::npos;
+    const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    return number.front() == '-' ? -magnitude : magnitude;
+}
+
 /** The last value saved for a parameter, clamped to its range; none when absent or not a number. */
 std::optional<double> savedValue(const juce::XmlElement& parameterXml,
                                  const juce::RangedAudioParameter& parameter)
@@ -55,7 +83,7 @@ std::optional<double> savedValue(const juce::XmlElement& parameterXml,
     if (saved == nullptr || !saved->hasAttribute(valueProperty))
         return std::nullopt;
 
-    const double value = saved->getStringAttribute(valueProperty).getDoubleValue();
+    const double value = readNumber(saved->getStringAttribute(valueProperty));
     if (std::isnan(value))
         return std::nullopt;
 

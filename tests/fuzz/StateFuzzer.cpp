@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace
 {
@@ -14,9 +13,6 @@ StateFuzzCase* fuzzCase = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The plug-in's diagnostic lines (one per rejected state) go to std::cerr; the fuzzer's own
-    // findings and the sanitizers' reports go to the standard error stream underneath it.
-    std::cerr.rdbuf(nullptr);
     juce::initialiseJuce_GUI();
     fuzzCase = new StateFuzzCase();
     return 0;

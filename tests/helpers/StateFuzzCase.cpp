@@ -3,12 +3,32 @@
 #include "plugin/StateSerializer.h"
 
 #include <cmath>
+#include <iostream>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr int blocks = 4;
+
+/**
+    Silences a stream while it lives: the plug-in's diagnostic lines (one per rejected state) go to
+    std::cerr, while the sanitizers' reports, written to the standard error stream underneath, stay.
+*/
+class MutedStream
+{
+public:
+    explicit MutedStream(std::ostream& streamToMute)
+        : stream(streamToMute)
+        , buffer(streamToMute.rdbuf(nullptr))
+    {
+    }
+    ~MutedStream() { stream.rdbuf(buffer); }
+
+private:
+    std::ostream& stream;
+    std::streambuf* buffer;
+};
 
 std::string describe(const juce::AudioProcessorParameter& parameter, float value)
 {
@@ -29,6 +49,7 @@ StateFuzzCase::StateFuzzCase()
 
 std::string StateFuzzCase::run(const std::uint8_t* data, std::size_t size)
 {
+    const MutedStream quiet(std::cerr);
     setPreviousSettings();
     const auto before = values();
 

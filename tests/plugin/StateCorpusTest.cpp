@@ -15,9 +15,7 @@ TEST(StateCorpusTest, EveryCorpusInputPassesTheFuzzerChecks)
     {
         juce::MemoryBlock bytes;
         ASSERT_TRUE(input.loadFileAsData(bytes));
-        testing::internal::CaptureStderr();
         const auto fault = fuzzCase.run(static_cast<const std::uint8_t*>(bytes.getData()), bytes.getSize());
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(fault, "") << input.getFileName();
     }
 }
@@ -31,7 +29,6 @@ TEST(StateCorpusTest, EverySingleBitFlipOfAValidStatePassesTheFuzzerChecks)
 
     StateFuzzCase fuzzCase;
     auto* bytes = static_cast<std::uint8_t*>(state.getData());
-    testing::internal::CaptureStderr();
     for (size_t bit = 0; bit < state.getSize() * 8; ++bit)
     {
         bytes[bit / 8] ^= (std::uint8_t)(1u << (bit % 8));
@@ -39,5 +36,4 @@ TEST(StateCorpusTest, EverySingleBitFlipOfAValidStatePassesTheFuzzerChecks)
         bytes[bit / 8] ^= (std::uint8_t)(1u << (bit % 8));
         EXPECT_EQ(fault, "") << "bit " << bit;
     }
-    testing::internal::GetCapturedStderr();
 }

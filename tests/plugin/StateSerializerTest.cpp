@@ -269,8 +269,15 @@ TEST(StateSerializerTest, NonFiniteValuesNeverReachAParameter)
         SCOPED_TRACE(id);
 
         const std::pair<const char*, float> cases[] = {
-            {"nan", initial},      {"-NaN", initial},   {"inf", range.end},
-            {"-inf", range.start}, {"1e39", range.end},
+            {"nan", initial},
+            {"-NaN", initial},
+            {"inf", range.end},
+            {"-inf", range.start},
+            {"1e39", range.end},
+            {"1e400", range.end},
+            {"-1e400", range.start},
+            {"2.2E99923706055", range.end},
+            {"-2.2e-99923706055", juce::jlimit(range.start, range.end, 0.0f)},
         };
         for (const auto& [value, expected] : cases)
         {
