@@ -1,6 +1,7 @@
 #include "editor/viewers/SpectrumVisualizer.h"
 
 #include "editor/viewers/PathThinning.h"
+#include "editor/viewers/TraceOutline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,11 @@ constexpr float fullScaleMagnitude = 512.0f;
 // A bin that climbs by more than this (in magnitude units) follows with half its time constant.
 constexpr float risingThreshold = 5.0f;
 
-constexpr float outlineThickness = 2.0f;
+// The trace is filled and outlined in its colour with this stroke.
+juce::PathStrokeType outlineStroke()
+{
+    return {2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt};
+}
 
 // Magnitudes at or below this lie on the trace's floor.
 const float floorMagnitude = fullScaleMagnitude * juce::Decibels::decibelsToGain(traceFloorDb);
@@ -148,9 +153,9 @@ void SpectrumVisualizer::rebuildPaths()
 void SpectrumVisualizer::paint(juce::Graphics& g)
 {
     g.setColour(lineColour);
-    g.fillPath(drawnPath);
-    g.strokePath(drawnPath, juce::PathStrokeType(outlineThickness, juce::PathStrokeType::mitered,
-                                                 juce::PathStrokeType::butt));
+    // Built here rather than with the trace: the stroker allocates its working storage.
+    TraceOutline::createFilledStroke(drawnPath, outlineStroke(), outlineWorkspace, drawnShape);
+    g.fillPath(drawnShape);
 }
 
 void SpectrumVisualizer::resized()

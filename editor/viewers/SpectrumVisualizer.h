@@ -55,6 +55,8 @@ private:
     float sampleRate = 44100.0f;
     juce::Path spectrumPath;
     juce::Path drawnPath;          // spectrumPath with runs of points inside one pixel column thinned out
+    juce::Path outlineWorkspace;   // the whole stroke of drawnPath
+    juce::Path drawnShape;         // what the fill and the outline of drawnPath cover together
     uint64_t analysedSequence = 1; // odd: no ring state ever analysed
     float analysedSampleRate = 0.0f;
     bool settled = false;
