@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -57,12 +58,14 @@ ProbeHost::~ProbeHost()
     for (auto* owned : nodes)
         lilv_node_free(owned);
     lilv_world_free(world);
+    if (!coreFolder.empty())
+        std::filesystem::remove_all(coreFolder);
 }
 
 void ProbeHost::loadPlugin(const std::string& bundlePath)
 {
     world = lilv_world_new();
-    loadCoreSpecification();
+    loadLv2Core();
 
     char* absolute = realpath(bundlePath.c_str(), nullptr);
     if (absolute == nullptr)
@@ -78,21 +81,26 @@ void ProbeHost::loadPlugin(const std::string& bundlePath)
     lilv_world_load_resource(world, lilv_plugin_get_uri(plugin));
 }
 
-// The plug-in classes come from LV2's core specification. Loading its bundle alone, instead of every
-// installed bundle, keeps an installed copy of the plug-in from standing in for the one under test.
-void ProbeHost::loadCoreSpecification()
+// The plug-in classes are described in LV2's core bundle. The world searches a folder that holds only
+// that bundle, so an installed copy of the plug-in never stands in for the one under test.
+void ProbeHost::loadLv2Core()
 {
+    char folderTemplate[] = "/tmp/quorlane-lv2-probe-XXXXXX";
+    if (mkdtemp(folderTemplate) == nullptr)
+        throw std::runtime_error("no temporary folder for the LV2 core bundle");
+    coreFolder = folderTemplate;
+
     for (const char* folder : {"/usr/lib/lv2", "/usr/local/lib/lv2", "/usr/lib/x86_64-linux-gnu/lv2"})
     {
-        const auto core = std::string(folder) + "/core.lv2/";
-        if (access((core + "manifest.ttl").c_str(), R_OK) == 0)
+        const auto core = std::filesystem::path(folder) / "core.lv2";
+        if (std::filesystem::exists(core / "manifest.ttl"))
         {
-            lilv_world_load_bundle(world, own(lilv_new_file_uri(world, nullptr, core.c_str())));
+            std::filesystem::create_directory_symlink(core, coreFolder / "core.lv2");
             break;
         }
     }
-    lilv_world_load_specifications(world);
-    lilv_world_load_plugin_classes(world);
+    lilv_world_set_option(world, LILV_OPTION_LV2_PATH, own(lilv_new_string(world, coreFolder.c_str())));
+    lilv_world_load_all(world);
 }
 
 void ProbeHost::connectPorts()

@@ -6,6 +6,7 @@
 #include <lv2/options/options.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ public:
 
 private:
     void loadPlugin(const std::string& bundlePath);
-    void loadCoreSpecification();
+    void loadLv2Core();
     void connectPorts();
     void writeChanges(const Values& changes);
     Values readPublished();
@@ -60,6 +61,7 @@ private:
     const LilvNode* own(LilvNode* node);
 
     UridMap urids;
+    std::filesystem::path coreFolder;
     LilvWorld* world = nullptr;
     const LilvPlugin* plugin = nullptr;
     LilvInstance* instance = nullptr;
