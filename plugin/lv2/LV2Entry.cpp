@@ -7,6 +7,7 @@
 #include "plugin/lv2/WellFormedFeatures.h"
 
 #include <lv2/core/lv2.h>
+#include <lv2/core/lv2_util.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
@@ -40,14 +41,6 @@ Instance& ours(LV2_Handle handle)
     return *static_cast<Instance*>(handle);
 }
 
-const LV2_URID_Map* uridMap(const LV2_Feature* const* features)
-{
-    for (auto* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        if (std::strcmp((*feature)->URI, LV2_URID__map) == 0)
-            return static_cast<const LV2_URID_Map*>((*feature)->data);
-    return nullptr;
-}
-
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char* bundlePath,
                        const LV2_Feature* const* hostFeatures)
 {
@@ -58,10 +51,10 @@ LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char* bun
         return nullptr;
 
     auto* instance = new Instance{juceInstance, nullptr, 0, 0};
-    if (auto* processor = capture.get(); processor != nullptr && uridMap(hostFeatures) != nullptr)
+    const auto* map = static_cast<const LV2_URID_Map*>(lv2_features_data(hostFeatures, LV2_URID__map));
+    if (auto* processor = capture.get(); processor != nullptr && map != nullptr)
     {
-        instance->messages =
-            std::make_unique<ParameterMessages>(*processor, *uridMap(hostFeatures), juceEntry().URI);
+        instance->messages = std::make_unique<ParameterMessages>(*processor, *map, juceEntry().URI);
         // JUCE's wrapper numbers the audio inputs, then the audio outputs, then its two atom ports.
         instance->inputPort =
             (uint32_t)(processor->getTotalNumInputChannels() + processor->getTotalNumOutputChannels());

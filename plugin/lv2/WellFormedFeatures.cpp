@@ -1,6 +1,7 @@
 #include "plugin/lv2/WellFormedFeatures.h"
 
 #include <lv2/atom/atom.h>
+#include <lv2/core/lv2_util.h>
 #include <lv2/urid/urid.h>
 
 #include <algorithm>
@@ -38,13 +39,12 @@ WellFormedFeatures::WellFormedFeatures(const LV2_Feature* const* hostFeatures)
         features.push_back(*feature);
     features.push_back(nullptr);
 
-    const auto* map = findFeature(hostFeatures, LV2_URID__map);
+    const auto* uridMap = static_cast<const LV2_URID_Map*>(lv2_features_data(hostFeatures, LV2_URID__map));
     const auto* hostOptions = findFeature(hostFeatures, LV2_OPTIONS__options);
 
-    if (map == nullptr || map->data == nullptr || hostOptions == nullptr || hostOptions->data == nullptr)
+    if (uridMap == nullptr || hostOptions == nullptr || hostOptions->data == nullptr)
         return;
 
-    const auto* uridMap = static_cast<const LV2_URID_Map*>(map->data);
     repairOptions(static_cast<const LV2_Options_Option*>(hostOptions->data),
                   uridMap->map(uridMap->handle, LV2_ATOM__Int));
 
