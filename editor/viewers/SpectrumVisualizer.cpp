@@ -42,6 +42,7 @@ SpectrumVisualizer::SpectrumVisualizer(const StylesStore& styles, LastBuffer& so
 {
     scale.minDb = traceFloorDb;
     sampleRate = source.getSampleRate();
+    placeBins();
 }
 
 SpectrumVisualizer::~SpectrumVisualizer() = default;
@@ -51,9 +52,20 @@ float SpectrumVisualizer::binFrequency(int bin) const
     return (float)bin * (1.0f / (float)numBins) * (sampleRate * 0.5f);
 }
 
+void SpectrumVisualizer::placeBins()
+{
+    binsPlacedForSampleRate = sampleRate;
+    for (int bin = 1; bin < numBins; ++bin)
+        binFractions[(size_t)bin] =
+            scale.frequencyFraction(juce::jlimit(scale.minFrequency, scale.maxFrequency, binFrequency(bin)));
+}
+
 bool SpectrumVisualizer::reAnalyze(float elapsedMs)
 {
     sampleRate = source.getSampleRate();
+    if (sampleRate != binsPlacedForSampleRate)
+        placeBins();
+
     const bool newAudio = source.getWriteSequence() != analysedSequence || sampleRate != analysedSampleRate;
 
     if (newAudio && !analyseNewAudio())
@@ -94,12 +106,11 @@ bool SpectrumVisualizer::smoothMagnitudes(float elapsedMs)
 
     for (int bin = 1; bin < numBins; ++bin)
     {
-        const float frequency = juce::jlimit(scale.minFrequency, scale.maxFrequency, binFrequency(bin));
         const float latest = fftData[(size_t)bin];
         float& smoothed = smoothedMagnitudes[(size_t)bin];
 
         // Low bins settle over 150 ms, the top of the axis over 90 ms.
-        float tauMs = 150.0f - 60.0f * scale.frequencyFraction(frequency);
+        float tauMs = 150.0f - 60.0f * binFractions[(size_t)bin];
         if (latest - smoothed > risingThreshold)
             tauMs *= 0.5f;
 
@@ -130,7 +141,7 @@ void SpectrumVisualizer::createSpectrumPath(juce::Path& path, const juce::Rectan
         const float decibels = juce::jlimit(
             scale.minDb, scale.maxDb,
             juce::Decibels::gainToDecibels(smoothedMagnitudes[(size_t)bin] / fullScaleMagnitude));
-        const float x = left + scale.frequencyFraction(frequency) * width;
+        const float x = left + binFractions[(size_t)bin] * width;
         const float y = bottom + (top - bottom) * scale.levelFraction(decibels);
 
         if (!anyBinShown)

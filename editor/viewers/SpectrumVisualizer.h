@@ -53,6 +53,8 @@ private:
     std::array<float, 2 * fftSize> fftData{};
     std::array<float, numBins> smoothedMagnitudes{};
     float sampleRate = 44100.0f;
+    std::array<float, numBins> binFractions{}; // where each bin lies along the axis, clamped to it
+    float binsPlacedForSampleRate = 0.0f;
     juce::Path spectrumPath;
     juce::Path drawnPath;          // spectrumPath with runs of points inside one pixel column thinned out
     juce::Path outlineWorkspace;   // the whole stroke of drawnPath
@@ -62,6 +64,7 @@ private:
     bool settled = false;
 
     float binFrequency(int bin) const;
+    void placeBins();
     void rebuildPaths();
     bool analyseNewAudio();
     void computeMagnitudes();
