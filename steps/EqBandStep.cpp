@@ -1,7 +1,7 @@
 #include "steps/EqBandStep.h"
 
 #include "core/AudioUtils.h"
-#include "steps/EqSubBlocks.h"
+#include "steps/SubBlocks.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ void EqBandStep::prepare(const juce::dsp::ProcessSpec& spec)
 
 void EqBandStep::process(juce::AudioBuffer<float>& buffer)
 {
-    EqSubBlocks::processGated(
+    SubBlocks::processGated(
         buffer, preparedChannels, silenceGate, [this] { filter.reset(); },
         [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
 }

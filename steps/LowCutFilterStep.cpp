@@ -1,6 +1,7 @@
 #include "steps/LowCutFilterStep.h"
 
 #include "core/ParameterIds.h"
+#include "steps/SubBlocks.h"
 
 #include <cmath>
 
@@ -95,7 +96,7 @@ void LowCutFilterStep::prepare(const juce::dsp::ProcessSpec& spec)
 
 void LowCutFilterStep::process(juce::AudioBuffer<float>& buffer)
 {
-    EqSubBlocks::processGated(
+    SubBlocks::processGated(
         buffer, preparedChannels, silenceGate, [this] { cascade.reset(); },
         [this, &buffer](int start, int length) { processSubBlock(buffer, start, length); });
 }

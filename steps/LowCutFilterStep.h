@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/RawParameter.h"
 #include "steps/AudioProcessingStep.h"
-#include "steps/EqSubBlocks.h"
 #include "steps/HighPassCascade.h"
 #include "steps/SilenceGate.h"
 

@@ -64,8 +64,8 @@ void OptoCompressorStep::process(juce::AudioBuffer<float>& buffer)
     const int numChannels = std::min(buffer.getNumChannels(), (int)inputPeaks.size());
     limit(buffer, numChannels);
 
-    EqSubBlocks::forEach(buffer.getNumSamples(),
-                         [&](int start, int length) { processSubBlock(buffer, numChannels, start, length); });
+    SubBlocks::forEach(buffer.getNumSamples(),
+                       [&](int start, int length) { processSubBlock(buffer, numChannels, start, length); });
 }
 
 void OptoCompressorStep::limit(juce::AudioBuffer<float>& buffer, int numChannels) const

@@ -4,7 +4,7 @@
 #include "core/RawParameter.h"
 #include "steps/AudioProcessingStep.h"
 #include "steps/CompressorCurve.h"
-#include "steps/EqSubBlocks.h"
+#include "steps/SubBlocks.h"
 
 #include <vector>
 
@@ -38,7 +38,7 @@ public:
     static constexpr float clipLevel = 1.0f;
 
 private:
-    static constexpr int subBlockSize = EqSubBlocks::size;
+    static constexpr int subBlockSize = SubBlocks::size;
     static constexpr int paddedSubBlockSize = (subBlockSize + CompressorCurve::envelopePadding - 1) /
                                               CompressorCurve::envelopePadding *
                                               CompressorCurve::envelopePadding;

@@ -3,8 +3,8 @@
 #include "core/AudioUtils.h"
 #include "core/ParameterIds.h"
 #include "core/ParameterTable.h"
-#include "steps/EqSubBlocks.h"
 #include "steps/LowCutFilterStep.h"
+#include "steps/SubBlocks.h"
 
 namespace
 {
@@ -60,10 +60,10 @@ void runBiquad(juce::AudioBuffer<float>& buffer, double sampleRate, MakeCoeffici
     if (isEmpty(buffer))
         return;
 
-    EqSubBlocks::BiquadFilter biquads;
+    SubBlocks::BiquadFilter biquads;
     biquads.prepare(specFor(buffer, sampleRate));
     *biquads.state = *makeCoefficients(sampleRate);
-    EqSubBlocks::filter(biquads, buffer, buffer.getNumChannels(), 0, buffer.getNumSamples());
+    SubBlocks::filter(biquads, buffer, buffer.getNumChannels(), 0, buffer.getNumSamples());
 }
 } // namespace
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 /**
-    What the equaliser steps share in cutting a block into sub-blocks and filtering them; the
-    compressor cuts its blocks into the same sub-blocks.
+    Cutting a block into the sub-blocks at which the steps' smoothed values advance, and the block
+    routine the equaliser steps share on top of it.
 */
-namespace EqSubBlocks
+namespace SubBlocks
 {
 /** The sub-block length: smoothing advances and coefficients follow once per sub-block. */
 constexpr int size = 32;
@@ -72,4 +72,4 @@ inline void filter(BiquadFilter& biquads, juce::AudioBuffer<float>& buffer, int 
                      .getSubBlock((size_t)start, (size_t)length);
     biquads.process(juce::dsp::ProcessContextReplacing<float>(block));
 }
-} // namespace EqSubBlocks
+} // namespace SubBlocks
