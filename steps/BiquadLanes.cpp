@@ -48,6 +48,6 @@ void BiquadLanes::processGroup(ChannelLanes lanes, GroupState& state, int length
                         return output;
                     });
 
-    state.s1 = ChannelLanes::snappedToZero(s1);
-    state.s2 = ChannelLanes::snappedToZero(s2);
+    state.s1 = FourLaneOps::snapToZero(s1);
+    state.s2 = FourLaneOps::snapToZero(s2);
 }

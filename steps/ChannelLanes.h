@@ -1,7 +1,8 @@
 #pragma once
 
+#include "steps/FourLanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <xsimd/xsimd.hpp>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@
 class ChannelLanes
 {
 public:
-    using Lanes = xsimd::make_sized_batch_t<float, 4>;
+    using Lanes = FourLanes;
     static constexpr int width = 4;
 
     /** The number of groups that numChannels channels take. */
@@ -61,16 +62,6 @@ public:
         const int numGroups = std::min((int)states.size(), groupsFor(numChannels));
         for (int group = 0; group < numGroups; ++group)
             processGroup(ChannelLanes(buffer, numChannels, group, start), states[(size_t)group]);
-    }
-
-    /**
-        The value with magnitudes up to 1e-8, and anything that is not a number, flushed to zero: a
-        filter cleans its states so after every run, so that a decaying filter never reaches denormals.
-    */
-    static Lanes snappedToZero(const Lanes& state)
-    {
-        const auto audible = (state < Lanes(-1.0e-8f)) | (state > Lanes(1.0e-8f));
-        return xsimd::select(audible, state, Lanes(0.0f));
     }
 
 private:

@@ -7,7 +7,7 @@
 /**
     Four floats in one SIMD register, on every target (SSE2 on any x86-64, NEON on ARM). The
     saturation stage fills them with a stereo pair twice over: two frames, or the two polyphase paths
-    of one frame.
+    of one frame; the equaliser filters with one frame of four channels.
 */
 using FourLanes = xsimd::make_sized_batch_t<float, 4>;
 

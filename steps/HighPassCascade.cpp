@@ -65,8 +65,8 @@ void HighPassCascade::processGroup(ChannelLanes lanes, GroupState& state, int le
 
     for (size_t k = 0; k < stages.size(); ++k)
     {
-        state.s1[k] = ChannelLanes::snappedToZero(s1[k]);
-        state.s2[k] = ChannelLanes::snappedToZero(s2[k]);
+        state.s1[k] = FourLaneOps::snapToZero(s1[k]);
+        state.s2[k] = FourLaneOps::snapToZero(s2[k]);
     }
 }
 
