@@ -83,7 +83,7 @@ if(NOT APPLE)
 endif()
 
 # JUCE's LV2 wrapper is compiled with its entry points renamed, so that ours (which repair the host's
-# options before JUCE reads them and answer patch:Get) are the ones the binary exports.
+# options before JUCE reads them and give the parameters control ports) are the ones the binary exports.
 get_target_property(QUORLANE_JUCE_MODULES juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
 set_source_files_properties(
     "${QUORLANE_JUCE_MODULES}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp"

@@ -42,7 +42,6 @@ void Processor::prepareToPlay(double sampleRate, int samplesPerBlock)
             if (ring != nullptr)
                 ring->setSampleRate((float)sampleRate);
 
-    publishParameterValuesToLv2Host();
     juce::Logger::outputDebugString("prepareToPlay completed successfully");
 }
 
@@ -94,19 +93,6 @@ void Processor::getStateInformation(juce::MemoryBlock& destData)
 void Processor::setStateInformation(const void* data, int sizeInBytes)
 {
     StateSerializer::read(appState.parameters, data, sizeInBytes);
-    publishParameterValuesToLv2Host();
-}
-
-// JUCE's LV2 wrapper tells the host a parameter's value only when it changes, so a host would show
-// every parameter at 0 until it is moved. Reporting each value as changed makes the wrapper send them
-// all with its next block. Other wrappers would take this for an edit, so they are not told.
-void Processor::publishParameterValuesToLv2Host()
-{
-    if (wrapperType != wrapperType_LV2)
-        return;
-
-    for (auto* parameter : getParameters())
-        parameter->sendValueChangedMessageToListeners(parameter->getValue());
 }
 
 bool Processor::isBusesLayoutSupported(const BusesLayout& layouts) const

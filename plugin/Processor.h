@@ -38,8 +38,6 @@ public:
     AppState& getAppState() { return appState; }
 
 private:
-    void publishParameterValuesToLv2Host();
-
     AppState appState;
     std::unique_ptr<DspPipeline> dspPipeline;
 

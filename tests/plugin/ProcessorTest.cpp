@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 namespace
@@ -33,25 +32,6 @@ struct LatencyListener : juce::AudioProcessorListener
         latencyChanges += details.latencyChanged ? 1 : 0;
     }
 };
-
-/** Records the parameter values the processor reports to its host, by parameter index. */
-struct ParameterReports : juce::AudioProcessorListener
-{
-    std::map<int, float> values;
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-    {
-        values[index] = value;
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-};
-
-std::unique_ptr<Processor> makeProcessorFor(juce::AudioProcessor::WrapperType wrapper)
-{
-    juce::AudioProcessor::setTypeOfNextNewPlugin(wrapper);
-    auto processor = std::make_unique<Processor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
-    return processor;
-}
 
 } // namespace
 
@@ -243,40 +223,5 @@ TEST(ProcessorTest, AudioThreadNeitherAllocatesNorLocksOnceWarmedUp)
 
         EXPECT_EQ(allocations, 0);
         EXPECT_EQ(locks, 0);
-    }
-}
-
-// The LV2 wrapper forwards only reported changes to its host, which otherwise shows every parameter
-// at 0; the other wrappers would take such reports for edits by the user.
-TEST(ProcessorTest, ReportsEveryParameterValueToAnLv2HostWhenPreparedAndRestored)
-{
-    juce::MemoryBlock savedState;
-    {
-        Processor source;
-        setParameter(source, ParameterIds::outputLevel, -3.0f);
-        source.getStateInformation(savedState);
-    }
-
-    for (const auto wrapper : {juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3})
-    {
-        const bool reports = wrapper == juce::AudioProcessor::wrapperType_LV2;
-        SCOPED_TRACE(juce::AudioProcessor::getWrapperTypeDescription(wrapper));
-        auto processor = makeProcessorFor(wrapper);
-        ParameterReports listener;
-        processor->addListener(&listener);
-        const auto& parameters = processor->getParameters();
-
-        processor->prepareToPlay(48000.0, 512);
-        EXPECT_EQ(listener.values.size(), reports ? (size_t)parameters.size() : 0u);
-
-        listener.values.clear();
-        processor->setStateInformation(savedState.getData(), (int)savedState.getSize());
-        ASSERT_EQ(listener.values.size(), reports ? (size_t)parameters.size() : 1u)
-            << "without reporting, only the restored change itself reaches the host";
-        for (const auto& [index, value] : listener.values)
-            EXPECT_FLOAT_EQ(value, parameters[index]->getValue()) << "parameter " << index;
-        EXPECT_FLOAT_EQ(getParameter(*processor, ParameterIds::outputLevel), -3.0f);
-
-        processor->removeListener(&listener);
     }
 }

@@ -1,7 +1,5 @@
 #include "ParameterTurtle.h"
 
-#include "plugin/lv2/ParameterValueType.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -42,15 +40,44 @@ std::string scalePoints(const ParameterTable::Entry& entry)
 {
     std::string points;
     if (entry.kind == ParameterTable::Kind::toggle)
-        points = scalePoint("Off", 0) + " ,\n\t\t" + scalePoint("On", 1);
+        points = scalePoint("Off", 0) + " ,\n\t\t\t" + scalePoint("On", 1);
     for (int index = 0; index < entry.numChoices; ++index)
-        points += (index == 0 ? "" : " ,\n\t\t") + scalePoint(entry.choices[index], index);
+        points += (index == 0 ? "" : " ,\n\t\t\t") + scalePoint(entry.choices[index], index);
     return points;
+}
+
+float minimumOf(const ParameterTable::Entry& entry)
+{
+    return entry.kind == ParameterTable::Kind::floating ? entry.start : 0.0f;
 }
 
 float maximumOf(const ParameterTable::Entry& entry)
 {
-    return entry.kind == ParameterTable::Kind::choice ? (float)(entry.numChoices - 1) : entry.end;
+    switch (entry.kind)
+    {
+    case ParameterTable::Kind::choice:
+        return (float)(entry.numChoices - 1);
+    case ParameterTable::Kind::toggle:
+        return 1.0f;
+    case ParameterTable::Kind::floating:
+        break;
+    }
+    return entry.end;
+}
+
+const char* portPropertiesOf(ParameterTable::Kind kind)
+{
+    switch (kind)
+    {
+    case ParameterTable::Kind::choice:
+        return "lv2:integer , lv2:enumeration";
+    case ParameterTable::Kind::toggle:
+        // Enumerated too, so that a host reads its labelled points back from their text.
+        return "lv2:toggled , lv2:enumeration";
+    case ParameterTable::Kind::floating:
+        break;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -65,25 +92,28 @@ std::string number(float value)
     }
 }
 
-std::string describe(const ParameterTable::Entry& entry)
+std::string describePort(const ParameterTable::Entry& entry, uint32_t index)
 {
     std::vector<std::string> statements = {
-        "a lv2:Parameter",
-        "rdfs:label " + quoted(entry.name),
-        std::string("rdfs:range <") + parameterValueType(entry.kind) + ">",
+        "a lv2:InputPort , lv2:ControlPort",
+        "lv2:index " + std::to_string(index),
+        "lv2:symbol " + quoted(entry.id),
+        "lv2:name " + quoted(entry.name),
         "lv2:default " + number(entry.defaultValue),
-        "lv2:minimum " + number(entry.start),
+        "lv2:minimum " + number(minimumOf(entry)),
         "lv2:maximum " + number(maximumOf(entry)),
     };
 
     if (entry.label != nullptr)
         statements.push_back("units:unit " + unitFor(entry.label));
+    if (const auto* properties = portPropertiesOf(entry.kind))
+        statements.push_back(std::string("lv2:portProperty ") + properties);
     if (entry.kind != ParameterTable::Kind::floating)
-        statements.push_back("lv2:scalePoint\n\t\t" + scalePoints(entry));
+        statements.push_back("lv2:scalePoint\n\t\t\t" + scalePoints(entry));
 
-    std::string text = std::string("plug:") + entry.id + "\n";
-    for (size_t i = 0; i < statements.size(); ++i)
-        text += "\t" + statements[i] + (i + 1 < statements.size() ? " ;\n" : " .\n\n");
+    std::string text;
+    for (const auto& statement : statements)
+        text += "\t\t" + statement + " ;\n";
     return text;
 }
 } // namespace ParameterTurtle

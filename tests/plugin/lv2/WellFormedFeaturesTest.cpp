@@ -4,6 +4,8 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/urid/urid.h>
 
+#include "helpers/TestUridMap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,15 +15,8 @@
 namespace
 {
 /** A host's URID map and the features it passes, with one option under test. */
-struct Host
+struct Host : TestUridMap
 {
-    std::map<std::string, LV2_URID> urids;
-    LV2_URID_Map map{this, [](LV2_URID_Map_Handle handle, const char* uri)
-                     {
-                         auto& urids = static_cast<Host*>(handle)->urids;
-                         return urids.emplace(uri, (LV2_URID)urids.size() + 1).first->second;
-                     }};
-    LV2_URID urid(const char* uri) { return map.map(this, uri); }
 
     int64_t wide = 0;
     int32_t narrow = 0;

@@ -1,0 +1,89 @@
+#include "plugin/lv2/ParameterPorts.h"
+
+#include "core/ParameterTable.h"
+
+#include <cmath>
+
+namespace
+{
+juce::RangedAudioParameter* findParameter(juce::AudioProcessor& processor, const char* id)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
+            ranged != nullptr && ranged->paramID == id)
+            return ranged;
+    return nullptr;
+}
+
+float valueOf(const juce::RangedAudioParameter& parameter)
+{
+    return parameter.convertFrom0to1(parameter.getValue());
+}
+} // namespace
+
+ParameterPorts::ParameterPorts(juce::AudioProcessor& processor, uint32_t firstIndexToUse)
+    : firstIndex(firstIndexToUse)
+    , offeredValues(ParameterTable::entries().size())
+{
+    static_assert(std::tuple_size_v<std::decay_t<decltype(ParameterTable::entries())>> <= 32,
+                  "one bit of the offers per port");
+    for (const auto& entry : ParameterTable::entries())
+    {
+        auto* parameter = findParameter(processor, entry.id);
+        ports.push_back(
+            {parameter, nullptr, entry.defaultValue, parameter != nullptr ? valueOf(*parameter) : 0.0f});
+    }
+}
+
+bool ParameterPorts::connect(uint32_t index, void* data)
+{
+    if (index < firstIndex || index - firstIndex >= ports.size())
+        return false;
+    ports[index - firstIndex].hostValue = static_cast<const float*>(data);
+    return true;
+}
+
+void ParameterPorts::update()
+{
+    const bool all = offeringAll.exchange(false, std::memory_order_relaxed);
+    for (uint32_t i = 0; i < ports.size(); ++i)
+    {
+        auto& port = ports[i];
+        if (port.parameter == nullptr || port.hostValue == nullptr)
+            continue;
+
+        const float hostValue = *port.hostValue;
+        if (hostValue != port.lastHostValue && !std::isnan(hostValue))
+        {
+            port.lastHostValue = hostValue;
+            apply(port, hostValue);
+            offers.fetch_and(~(1u << i), std::memory_order_relaxed); // the host's word is newer
+            continue;
+        }
+
+        const float value = valueOf(*port.parameter);
+        if ((value != port.lastParameterValue || all) && value != hostValue)
+            offer(i, value);
+        port.lastParameterValue = value;
+    }
+}
+
+void ParameterPorts::apply(Port& port, float hostValue)
+{
+    const auto& range = port.parameter->getNormalisableRange();
+    const float normalised = port.parameter->convertTo0to1(juce::jlimit(range.start, range.end, hostValue));
+    if (normalised != port.parameter->getValue())
+        port.parameter->setValueNotifyingHost(normalised);
+    port.lastParameterValue = valueOf(*port.parameter);
+}
+
+void ParameterPorts::offer(uint32_t index, float value)
+{
+    offeredValues[index].store(value, std::memory_order_relaxed);
+    offers.fetch_or(1u << index, std::memory_order_release);
+}
+
+void ParameterPorts::offerAllToHost()
+{
+    offeringAll.store(true, std::memory_order_relaxed);
+}
