@@ -96,10 +96,19 @@ std::vector<float> values(juce::AudioPluginInstance& instance)
     return result;
 }
 
+// JUCE's LV2 hosting prepares a new plug-in instance from a state that takes the parameters from the
+// control ports, which values set since the last block have not reached yet, so those values would be
+// lost. A host keeps its values across a prepare: they are set again.
 void prepare(juce::AudioPluginInstance& instance, double sampleRate, int maximumBlockSize)
 {
+    const auto kept = values(instance);
     instance.setPlayConfigDetails(2, 2, sampleRate, maximumBlockSize);
     instance.prepareToPlay(sampleRate, maximumBlockSize);
+
+    const auto published = publishedParameters(instance);
+    for (size_t i = 0; i < published.size() && i < kept.size(); ++i)
+        if (published[i]->getValue() != kept[i])
+            published[i]->setValueNotifyingHost(kept[i]);
 }
 
 juce::AudioBuffer<float> render(juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
