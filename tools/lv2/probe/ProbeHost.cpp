@@ -1,10 +1,8 @@
 #include "ProbeHost.h"
 
-#include <lv2/atom/forge.h>
-#include <lv2/atom/util.h>
+#include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
-#include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
 
 #include <climits>
@@ -16,7 +14,8 @@
 namespace
 {
 constexpr size_t sequenceBytes = 1 << 16;
-}
+constexpr auto stateUri = "urn:quorlane:probe:state";
+} // namespace
 
 ProbeHost::ProbeHost(const std::string& bundlePath, double sampleRate, int64_t maxBlockLengthToGive)
     : maxBlockLength(maxBlockLengthToGive)
@@ -46,15 +45,11 @@ ProbeHost::ProbeHost(const std::string& bundlePath, double sampleRate, int64_t m
 
 ProbeHost::~ProbeHost()
 {
-    if (state != nullptr)
-        lilv_state_free(state);
     if (instance != nullptr)
     {
         lilv_instance_deactivate(instance);
         lilv_instance_free(instance);
     }
-    for (auto* query : queries)
-        lilv_nodes_free(query);
     for (auto* owned : nodes)
         lilv_node_free(owned);
     lilv_world_free(world);
@@ -111,8 +106,11 @@ void ProbeHost::connectPorts()
     const auto* input = node(LV2_CORE__InputPort);
 
     const auto numPorts = lilv_plugin_get_num_ports(plugin);
-    controls.resize(numPorts);
-    lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, controls.data());
+    minimums.resize(numPorts);
+    maximums.resize(numPorts);
+    defaults.resize(numPorts);
+    lilv_plugin_get_port_ranges_float(plugin, minimums.data(), maximums.data(), defaults.data());
+    controls = defaults;
 
     for (uint32_t index = 0; index < numPorts; ++index)
     {
@@ -130,20 +128,24 @@ void ProbeHost::connectPorts()
     lilv_instance_connect_port(instance, atomOutput, outputSequence.data());
 }
 
-std::vector<std::string> ProbeHost::parameterUris() const
+std::vector<const LilvPort*> ProbeHost::parameterPorts()
 {
-    std::vector<std::string> uris;
-    auto* writable = lilv_world_find_nodes(world, lilv_plugin_get_uri(plugin),
-                                           const_cast<ProbeHost*>(this)->node(LV2_PATCH__writable), nullptr);
-    LILV_FOREACH(nodes, it, writable)
-    uris.push_back(lilv_node_as_uri(lilv_nodes_get(writable, it)));
-    lilv_nodes_free(writable);
-    return uris;
+    std::vector<const LilvPort*> ports;
+    for (uint32_t index = 0; index < lilv_plugin_get_num_ports(plugin); ++index)
+    {
+        const auto* port = lilv_plugin_get_port_by_index(plugin, index);
+        if (lilv_port_is_a(plugin, port, node(LV2_CORE__ControlPort)) &&
+            lilv_port_is_a(plugin, port, node(LV2_CORE__InputPort)) &&
+            find(port, LV2_CORE__designation) == nullptr)
+            ports.push_back(port);
+    }
+    return ports;
 }
 
-const LilvNode* ProbeHost::find(const std::string& subject, const char* predicate)
+ProbeHost::Range ProbeHost::rangeOf(const LilvPort* port) const
 {
-    return find(node(subject), predicate);
+    const auto index = lilv_port_get_index(plugin, port);
+    return {minimums[index], maximums[index], defaults[index]};
 }
 
 const LilvNode* ProbeHost::find(const LilvNode* subject, const char* predicate)
@@ -152,17 +154,31 @@ const LilvNode* ProbeHost::find(const LilvNode* subject, const char* predicate)
     return found != nullptr ? own(found) : nullptr;
 }
 
-std::vector<const LilvNode*> ProbeHost::findAll(const std::string& subject, const char* predicate)
+const LilvNode* ProbeHost::find(const LilvPort* port, const char* predicate)
 {
-    auto* found = lilv_world_find_nodes(world, node(subject), node(predicate), nullptr);
-    queries.push_back(found);
-    std::vector<const LilvNode*> result;
-    LILV_FOREACH(nodes, it, found)
-    result.push_back(lilv_nodes_get(found, it));
-    return result;
+    auto* found = lilv_port_get(plugin, port, node(predicate));
+    return found != nullptr ? own(found) : nullptr;
 }
 
-ProbeHost::Values ProbeHost::run(std::vector<std::vector<float>>& audio, const Values& changes)
+const LilvPort* ProbeHost::portBySymbol(const std::string& symbol)
+{
+    return lilv_plugin_get_port_by_symbol(plugin, own(lilv_new_string(world, symbol.c_str())));
+}
+
+uint32_t ProbeHost::controlIndex(const std::string& symbol)
+{
+    const auto* port = portBySymbol(symbol);
+    if (port == nullptr || !lilv_port_is_a(plugin, port, node(LV2_CORE__ControlPort)))
+        throw std::runtime_error("no control port " + symbol);
+    return lilv_port_get_index(plugin, port);
+}
+
+void ProbeHost::setControl(const std::string& symbol, float value)
+{
+    controls[controlIndex(symbol)] = value;
+}
+
+void ProbeHost::run(std::vector<std::vector<float>>& audio)
 {
     const auto numSamples = (uint32_t)audio[0].size();
     for (size_t channel = 0; channel < audioInputs.size(); ++channel)
@@ -170,97 +186,47 @@ ProbeHost::Values ProbeHost::run(std::vector<std::vector<float>>& audio, const V
     for (size_t channel = 0; channel < audioOutputs.size(); ++channel)
         lilv_instance_connect_port(instance, audioOutputs[channel], audio[channel].data());
 
-    writeChanges(changes);
+    auto* input = reinterpret_cast<LV2_Atom_Sequence*>(inputSequence.data());
+    *input = {{sizeof(LV2_Atom_Sequence_Body), urids.map(LV2_ATOM__Sequence)}, {0, 0}};
     auto* output = reinterpret_cast<LV2_Atom_Sequence*>(outputSequence.data());
     output->atom = {(uint32_t)(sequenceBytes - sizeof(LV2_Atom)), urids.map(LV2_ATOM__Chunk)};
 
     lilv_instance_run(instance, numSamples);
-    return readPublished();
 }
 
-void ProbeHost::writeChanges(const Values& changes)
+std::string ProbeHost::saveState()
 {
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &urids.mapFeatureData);
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(inputSequence.data()), sequenceBytes);
-
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head(&forge, &sequence, 0);
-    for (const auto& [uri, value] : changes)
+    const auto portValue = [](const char* symbol, void* self, uint32_t* size, uint32_t* type) -> const void*
     {
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_frame_time(&forge, 0);
-        lv2_atom_forge_object(&forge, &object, 0, urids.map(LV2_PATCH__Set));
-        lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
-        lv2_atom_forge_urid(&forge, urids.map(uri.c_str()));
-        lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__value));
-        lv2_atom_forge_float(&forge, value);
-        lv2_atom_forge_pop(&forge, &object);
-    }
-    for (const auto& uri : requests)
+        auto& host = *static_cast<ProbeHost*>(self);
+        *size = sizeof(float);
+        *type = host.urids.map(LV2_ATOM__Float);
+        return &host.controls[host.controlIndex(symbol)];
+    };
+    auto* state = lilv_state_new_from_instance(plugin, instance, &urids.mapFeatureData, nullptr, nullptr,
+                                               nullptr, nullptr, portValue, this,
+                                               LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features);
+    char* turtle =
+        lilv_state_to_string(world, &urids.mapFeatureData, &urids.unmapFeatureData, state, stateUri, nullptr);
+    std::string saved = turtle != nullptr ? turtle : "";
+    lilv_free(turtle);
+    lilv_state_free(state);
+    return saved;
+}
+
+void ProbeHost::restoreState(const std::string& saved, bool withPortValues)
+{
+    const auto setPort = [](const char* symbol, void* self, const void* value, uint32_t size, uint32_t type)
     {
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_frame_time(&forge, 0);
-        lv2_atom_forge_object(&forge, &object, 0, urids.map(LV2_PATCH__Get));
-        if (!uri.empty())
-        {
-            lv2_atom_forge_key(&forge, urids.map(LV2_PATCH__property));
-            lv2_atom_forge_urid(&forge, urids.map(uri.c_str()));
-        }
-        lv2_atom_forge_pop(&forge, &object);
-    }
-    requests.clear();
-    lv2_atom_forge_pop(&forge, &sequence);
-}
-
-void ProbeHost::requestValues(const std::string& uri)
-{
-    requests.push_back(uri);
-}
-
-ProbeHost::Values ProbeHost::readPublished()
-{
-    Values published;
-    types.clear();
-    const auto* output = reinterpret_cast<const LV2_Atom_Sequence*>(outputSequence.data());
-    LV2_ATOM_SEQUENCE_FOREACH(output, event)
-    {
-        const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
-        if (event->body.type != urids.map(LV2_ATOM__Object) ||
-            object->body.otype != urids.map(LV2_PATCH__Set))
-            continue;
-
-        const LV2_Atom* property = nullptr;
-        const LV2_Atom* value = nullptr;
-        lv2_atom_object_get(object, urids.map(LV2_PATCH__property), &property, urids.map(LV2_PATCH__value),
-                            &value, 0);
-        if (property == nullptr || property->type != urids.map(LV2_ATOM__URID) || value == nullptr)
-            continue;
-
-        const std::string uri = urids.unmap(reinterpret_cast<const LV2_Atom_URID*>(property)->body);
-        types[uri] = urids.unmap(value->type);
-        if (value->type == urids.map(LV2_ATOM__Float))
-            published[uri] = reinterpret_cast<const LV2_Atom_Float*>(value)->body;
-        else if (value->type == urids.map(LV2_ATOM__Int) || value->type == urids.map(LV2_ATOM__Bool))
-            published[uri] = (float)reinterpret_cast<const LV2_Atom_Int*>(value)->body;
-    }
-    return published;
-}
-
-void ProbeHost::saveState()
-{
-    if (state != nullptr)
-        lilv_state_free(state);
-    const auto noPortValue = [](const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; };
-    state = lilv_state_new_from_instance(plugin, instance, &urids.mapFeatureData, nullptr, nullptr, nullptr,
-                                         nullptr, noPortValue, nullptr,
-                                         LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features);
-}
-
-void ProbeHost::restoreState()
-{
-    if (state != nullptr)
-        lilv_state_restore(state, instance, nullptr, nullptr, 0, features);
+        auto& host = *static_cast<ProbeHost*>(self);
+        if (size == sizeof(float) && type == host.urids.map(LV2_ATOM__Float))
+            host.controls[host.controlIndex(symbol)] = *static_cast<const float*>(value);
+    };
+    auto* state = lilv_state_new_from_string(world, &urids.mapFeatureData, saved.c_str());
+    if (state == nullptr)
+        throw std::runtime_error("the saved state does not load");
+    lilv_state_restore(state, instance, withPortValues ? +setPort : nullptr, this, 0, features);
+    lilv_state_free(state);
 }
 
 const LilvNode* ProbeHost::node(const std::string& uri)

@@ -7,20 +7,23 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 /**
     A minimal LV2 host on lilv for one plug-in bundle: it loads the bundle alone (no installed copy can
     stand in for it), instantiates the plug-in with the block length given as an atom:Int of 8 bytes
-    (as Audacity 3.2 does), runs blocks of stereo audio with parameter changes sent as patch:Set, reads
-    the patch:Set messages the plug-in sends back, and saves and restores its state.
+    (as Audacity 3.2 does), connects a float to every control port (each input at its default, as
+    hosts do), runs blocks of stereo audio, sets controls by port symbol, and saves and restores the
+    plug-in's state with the ports' values.
 */
 class ProbeHost
 {
 public:
-    using Values = std::map<std::string, float>; // by parameter URI
+    struct Range
+    {
+        float minimum, maximum, fallback;
+    };
 
     ProbeHost(const std::string& bundlePath, double sampleRate, int64_t maxBlockLength);
     ~ProbeHost();
@@ -30,34 +33,35 @@ public:
     const LilvPlugin* getPlugin() const { return plugin; }
     bool isInstantiated() const { return instance != nullptr; }
 
-    /** The plug-in's parameters (patch:writable), as URIs. */
-    std::vector<std::string> parameterUris() const;
+    /** The input control ports that no designation reserves for the host, in index order. */
+    std::vector<const LilvPort*> parameterPorts();
+    Range rangeOf(const LilvPort* port) const;
+    /** The port with this symbol, or nullptr. */
+    const LilvPort* portBySymbol(const std::string& symbol);
 
-    /** A statement from the bundle's data: the object of (subject, predicate), or nullptr. */
-    const LilvNode* find(const std::string& subject, const char* predicate);
+    /** A node for this URI, kept as long as the host. */
+    const LilvNode* node(const std::string& uri);
+    /** The first object of (subject, predicate) in the bundle's data, or nullptr. */
     const LilvNode* find(const LilvNode* subject, const char* predicate);
-    std::vector<const LilvNode*> findAll(const std::string& subject, const char* predicate);
+    const LilvNode* find(const LilvPort* port, const char* predicate);
 
-    /** Processes one block in place (two channels of equal length), first sending `changes`; returns
-        the values the plug-in published during the block. */
-    Values run(std::vector<std::vector<float>>& audio, const Values& changes = {});
+    /** Sets the input control port with this symbol; throws when there is none. */
+    void setControl(const std::string& symbol, float value);
 
-    /** The atom type of each value published in the last block, by parameter URI. */
-    const std::map<std::string, std::string>& publishedTypes() const { return types; }
+    /** Processes one block in place (two channels of equal length). */
+    void run(std::vector<std::vector<float>>& audio);
 
-    /** Sends a patch:Get with the next block: for one parameter, or for all when `uri` is empty. */
-    void requestValues(const std::string& uri = {});
-
-    void saveState();
-    void restoreState();
+    /** The plug-in's state and its input control ports' values, as Turtle. */
+    std::string saveState();
+    /** Restores a state saveState() made, here or in another host; sets the ports it holds too when
+        `withPortValues` is true, as a host that keeps them does. */
+    void restoreState(const std::string& saved, bool withPortValues);
 
 private:
     void loadPlugin(const std::string& bundlePath);
     void loadLv2Core();
     void connectPorts();
-    void writeChanges(const Values& changes);
-    Values readPublished();
-    const LilvNode* node(const std::string& uri);
+    uint32_t controlIndex(const std::string& symbol);
     const LilvNode* own(LilvNode* node);
 
     UridMap urids;
@@ -65,19 +69,15 @@ private:
     LilvWorld* world = nullptr;
     const LilvPlugin* plugin = nullptr;
     LilvInstance* instance = nullptr;
-    LilvState* state = nullptr;
     std::vector<LilvNode*> nodes;
-    std::vector<LilvNodes*> queries;
 
     int64_t maxBlockLength;
     LV2_Options_Option options[2]{};
     LV2_Feature mapFeature, unmapFeature, optionsFeature, boundedFeature;
     const LV2_Feature* features[5];
 
-    std::vector<float> controls;
+    std::vector<float> controls, minimums, maximums, defaults;
     std::vector<uint32_t> audioInputs, audioOutputs;
     uint32_t atomInput = UINT32_MAX, atomOutput = UINT32_MAX;
     std::vector<uint64_t> inputSequence, outputSequence;
-    std::vector<std::string> requests;
-    std::map<std::string, std::string> types;
 };

@@ -1,18 +1,19 @@
 // Loads a built LV2 bundle the way Audacity 3.2 does (block length as an 8-byte atom:Int) and checks
-// that it instantiates, processes, publishes every parameter's value when it starts and after a state
-// restore, answers patch:Get, and describes its parameters consistently:
+// that it instantiates, processes, follows its parameters' control ports, keeps them through a state
+// save and restore, and describes those ports as the parameters are:
 //   quorlane_lv2_probe <bundle folder>
 
 #include "ProbeHost.h"
 
 #include "core/ParameterIds.h"
+#include "tools/host/ExpectedParameters.h"
 
-#include <lv2/atom/atom.h>
+#include <lv2/patch/patch.h>
 #include <lv2/units/units.h>
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -39,52 +40,15 @@ std::vector<std::vector<float>> sineBlock(int blockIndex, float amplitude)
     return audio;
 }
 
-float number(const LilvNode* node)
+struct Gain
 {
-    return node != nullptr ? lilv_node_as_float(node) : NAN;
-}
+    double decibels;
+    bool finite;
+};
 
-std::string uriOf(ProbeHost& host, const char* id)
+/** A second of a 1 kHz tone through the plug-in: its gain over the second half, once settled. */
+Gain measureGain(ProbeHost& host)
 {
-    return std::string(lilv_node_as_uri(lilv_plugin_get_uri(host.getPlugin()))) + ":" + id;
-}
-
-/** Each value published in the last block came as the type its parameter's description declares. */
-void checkTypes(Checks& checks, ProbeHost& host, const char* when)
-{
-    const auto& types = host.publishedTypes();
-    int typed = 0;
-    for (const auto& [uri, type] : types)
-    {
-        const auto* range = host.find(uri, LILV_NS_RDFS "range");
-        typed += range != nullptr && type == lilv_node_as_uri(range);
-    }
-    checks.expect(!types.empty() && typed == (int)types.size(),
-                  std::string("values published ") + when + " typed as their descriptions declare (" +
-                      std::to_string(typed) + " of " + std::to_string(types.size()) + ")");
-}
-
-void checkPublishedAll(Checks& checks, ProbeHost& host, const ProbeHost::Values& published, const char* when)
-{
-    int matching = 0;
-    const auto uris = host.parameterUris();
-    for (const auto& uri : uris)
-    {
-        const auto it = published.find(uri);
-        const float expected = number(host.find(uri, LV2_CORE__default));
-        matching +=
-            it != published.end() && std::abs(it->second - expected) <= 1e-4f * std::max(1.0f, expected);
-    }
-    checks.expect(!uris.empty() && matching == (int)uris.size(),
-                  std::string("every parameter's value published ") + when + " (" + std::to_string(matching) +
-                      " of " + std::to_string(uris.size()) + " at their defaults)");
-
-    checkTypes(checks, host, when);
-}
-
-void checkGain(Checks& checks, ProbeHost& host)
-{
-    const auto outputLevel = uriOf(host, ParameterIds::outputLevel);
     double inEnergy = 0, outEnergy = 0;
     bool finite = true;
     const int numBlocks = (int)sampleRate / blockLength;
@@ -92,7 +56,7 @@ void checkGain(Checks& checks, ProbeHost& host)
     {
         auto audio = sineBlock(block, 0.25f);
         const auto input = audio;
-        host.run(audio, block == 0 ? ProbeHost::Values{{outputLevel, -6.0f}} : ProbeHost::Values{});
+        host.run(audio);
         for (int i = 0; i < blockLength && block >= numBlocks / 2; ++i)
         {
             finite = finite && std::isfinite(audio[0][i]) && std::isfinite(audio[1][i]);
@@ -100,71 +64,137 @@ void checkGain(Checks& checks, ProbeHost& host)
             outEnergy += audio[0][i] * audio[0][i];
         }
     }
-    const double gain = 10.0 * std::log10(outEnergy / inEnergy);
-    checks.expect(finite, "the output is finite");
-    // The default strip is flat at 1 kHz; 0.25 dB leaves room for the filters' ripple.
-    checks.expect(std::abs(gain + 6.0) < 0.25,
-                  "a 1 kHz tone comes out 6 dB lower with Output Level at -6 dB (" + std::to_string(gain) +
-                      " dB)");
+    return {10.0 * std::log10(outEnergy / inEnergy), finite};
 }
 
-void checkRestore(Checks& checks, ProbeHost& host)
+// The default strip is flat at 1 kHz; 0.25 dB leaves room for the filters' ripple.
+bool near(double gain, double wanted)
 {
-    const auto outputLevel = uriOf(host, ParameterIds::outputLevel);
-    host.saveState();
-    auto audio = sineBlock(0, 0.25f);
-    host.run(audio, {{outputLevel, 3.0f}});
-    host.restoreState();
-    const auto published = host.run(audio);
-
-    checks.expect(published.size() == host.parameterUris().size(),
-                  "every parameter's value published after a restore");
-    const auto it = published.find(outputLevel);
-    checks.expect(it != published.end() && it->second == -6.0f,
-                  "the restored Output Level published as -6 dB");
+    return std::abs(gain - wanted) < 0.25;
 }
 
-void checkAnswers(Checks& checks, ProbeHost& host)
+std::string decibels(double gain)
 {
-    auto silence = std::vector<std::vector<float>>(2, std::vector<float>(blockLength));
-    checks.expect(host.run(silence).empty(), "nothing published while nothing changes");
+    return " (" + std::to_string(gain) + " dB)";
+}
 
-    host.requestValues();
-    checks.expect(host.run(silence).size() == host.parameterUris().size(),
-                  "a patch:Get answered with every value");
+void checkGain(Checks& checks, ProbeHost& host)
+{
+    host.setControl(ParameterIds::outputLevel, -6.0f);
+    const auto gain = measureGain(host);
+    checks.expect(gain.finite, "the output is finite");
+    checks.expect(near(gain.decibels, -6.0),
+                  "a 1 kHz tone comes out 6 dB lower with the Output Level port at -6" +
+                      decibels(gain.decibels));
+}
 
-    const auto outputLevel = uriOf(host, ParameterIds::outputLevel);
-    host.requestValues(outputLevel);
-    const auto answer = host.run(silence);
-    checks.expect(answer.size() == 1 && answer.count(outputLevel) == 1 && answer.at(outputLevel) == -6.0f,
-                  "a patch:Get for Output Level answered with its value alone");
+/** Saves the state at -6 dB and restores it after the port moved to +3; returns the saved state. */
+std::string checkRestore(Checks& checks, ProbeHost& host)
+{
+    host.setControl(ParameterIds::outputLevel, -6.0f);
+    const auto saved = host.saveState();
+
+    host.setControl(ParameterIds::outputLevel, 3.0f);
+    const auto moved = measureGain(host).decibels;
+    checks.expect(near(moved, 3.0), "the Output Level port moved to +3 is followed" + decibels(moved));
+
+    host.restoreState(saved, true);
+    const auto restored = measureGain(host).decibels;
+    checks.expect(near(restored, -6.0),
+                  "a state saved at -6 dB and restored with its port values gives -6 dB again" +
+                      decibels(restored));
+    return saved;
+}
+
+/** A fresh instance whose ports stay at their defaults: the restored state must win over them. */
+void checkRestoreOverUnmovedPorts(Checks& checks, const std::string& bundle, const std::string& saved)
+{
+    ProbeHost fresh(bundle, sampleRate, 4096);
+    fresh.restoreState(saved, false);
+    const auto gain = measureGain(fresh).decibels;
+    checks.expect(near(gain, -6.0),
+                  "a state saved at -6 dB and restored while the port stays at its default (0) "
+                  "gives -6 dB" +
+                      decibels(gain));
+}
+
+std::string textOf(const LilvNode* node)
+{
+    return node != nullptr ? lilv_node_as_string(node) : "";
 }
 
 using ScalePoints = std::map<std::string, float>; // value by label
 
-ScalePoints scalePointsOf(ProbeHost& host, const std::string& uri)
+ScalePoints scalePointsOf(ProbeHost& host, const LilvPort* port)
 {
     ScalePoints points;
-    for (const auto* point : host.findAll(uri, LV2_CORE__scalePoint))
+    auto* found = lilv_port_get_scale_points(host.getPlugin(), port);
+    LILV_FOREACH(scale_points, it, found)
     {
-        const auto* label = host.find(point, LILV_NS_RDFS "label");
-        points[label != nullptr ? lilv_node_as_string(label) : ""] =
-            number(host.find(point, LILV_NS_RDF "value"));
+        const auto* point = lilv_scale_points_get(found, it);
+        points[textOf(lilv_scale_point_get_label(point))] =
+            lilv_node_as_float(lilv_scale_point_get_value(point));
     }
+    lilv_scale_points_free(found);
     return points;
 }
 
-void checkRangesHoldTheirValues(Checks& checks, ProbeHost& host)
+bool hasProperty(ProbeHost& host, const LilvPort* port, const char* property)
 {
-    for (const auto& uri : host.parameterUris())
+    return lilv_port_has_property(host.getPlugin(), port, host.node(property));
+}
+
+/** The properties a host reads to show the port: a list of choices, a switch, or a continuous value. */
+bool kindMatches(ProbeHost& host, const LilvPort* port, ExpectedParameters::Kind kind)
+{
+    const bool integer = hasProperty(host, port, LV2_CORE__integer);
+    const bool enumeration = hasProperty(host, port, LV2_CORE__enumeration);
+    const bool toggled = hasProperty(host, port, LV2_CORE__toggled);
+    switch (kind)
     {
-        const float minimum = number(host.find(uri, LV2_CORE__minimum));
-        const float maximum = number(host.find(uri, LV2_CORE__maximum));
-        const float fallback = number(host.find(uri, LV2_CORE__default));
-        bool consistent = minimum <= fallback && fallback <= maximum;
-        for (const auto& [label, value] : scalePointsOf(host, uri))
-            consistent = consistent && minimum <= value && value <= maximum && value == std::round(value);
-        checks.expect(consistent, uri + ": default and scale points within its range");
+    case ExpectedParameters::Kind::choice:
+        return integer && enumeration && !toggled;
+    case ExpectedParameters::Kind::toggle:
+        return toggled; // its two labelled points may make it an enumeration too
+    case ExpectedParameters::Kind::continuous:
+        return !integer && !enumeration && !toggled;
+    }
+    return false;
+}
+
+/** One port for each parameter, right after the plug-in's other ports, in the parameters' order. */
+void checkPorts(Checks& checks, ProbeHost& host)
+{
+    const auto ports = host.parameterPorts();
+    const auto numPorts = lilv_plugin_get_num_ports(host.getPlugin());
+    checks.expect(ports.size() == ExpectedParameters::all.size(),
+                  "one input control port for each of the 16 parameters besides the designated ones (" +
+                      std::to_string(ports.size()) + ")");
+
+    for (size_t i = 0; i < ports.size() && i < ExpectedParameters::all.size(); ++i)
+    {
+        const auto& expected = ExpectedParameters::all[i];
+        const auto* port = ports[i];
+        const auto range = host.rangeOf(port);
+        LilvNode* name = lilv_port_get_name(host.getPlugin(), port);
+        checks.expect(lilv_port_get_index(host.getPlugin(), port) == numPorts - ports.size() + i &&
+                          textOf(lilv_port_get_symbol(host.getPlugin(), port)) == expected.id &&
+                          textOf(name) == expected.name && range.minimum == expected.minimum &&
+                          range.maximum == expected.maximum && range.fallback == expected.defaultValue &&
+                          kindMatches(host, port, expected.kind),
+                      std::string(expected.id) +
+                          ": at its place, named, with the parameter's range and default");
+        lilv_node_free(name);
+    }
+
+    for (const auto* port : ports)
+    {
+        const auto range = host.rangeOf(port);
+        bool inside = range.minimum <= range.fallback && range.fallback <= range.maximum;
+        for (const auto& [label, value] : scalePointsOf(host, port))
+            inside = inside && range.minimum <= value && value <= range.maximum && value == std::round(value);
+        checks.expect(inside, textOf(lilv_port_get_symbol(host.getPlugin(), port)) +
+                                  ": default and whole scale points within its range");
     }
 }
 
@@ -173,41 +203,57 @@ void checkDescriptions(Checks& checks, ProbeHost& host)
     struct Expected
     {
         const char* id;
-        float minimum, maximum, fallback;
-        const char* range;
         const char* unit;
         ScalePoints points;
     };
     const Expected expected[] = {
-        {ParameterIds::lowCutSlope, 0, 2, 1, LV2_ATOM__Int, nullptr, {{"12", 0}, {"24", 1}, {"48", 2}}},
-        {ParameterIds::analogEnabled, 0, 1, 0, LV2_ATOM__Float, nullptr, {{"Off", 0}, {"On", 1}}},
-        {ParameterIds::lowCutFrequency, 20, 250, 20, LV2_ATOM__Float, LV2_UNITS__hz, {}},
-        {ParameterIds::outputLevel, -6, 6, 0, LV2_ATOM__Float, LV2_UNITS__db, {}},
+        {ParameterIds::lowCutSlope, nullptr, {{"12", 0}, {"24", 1}, {"48", 2}}},
+        {ParameterIds::analogEnabled, nullptr, {{"Off", 0}, {"On", 1}}},
+        {ParameterIds::lowCutFrequency, LV2_UNITS__hz, {}},
+        {ParameterIds::outputLevel, LV2_UNITS__db, {}},
+        {ParameterIds::bellQ, nullptr, {}},
     };
 
     for (const auto& parameter : expected)
     {
-        const auto uri = uriOf(host, parameter.id);
-        const auto* unit = host.find(uri, LV2_UNITS__unit);
-        const auto* range = host.find(uri, LILV_NS_RDFS "range");
-        checks.expect(number(host.find(uri, LV2_CORE__minimum)) == parameter.minimum &&
-                          number(host.find(uri, LV2_CORE__maximum)) == parameter.maximum &&
-                          number(host.find(uri, LV2_CORE__default)) == parameter.fallback &&
-                          scalePointsOf(host, uri) == parameter.points && range != nullptr &&
-                          std::string(lilv_node_as_uri(range)) == parameter.range &&
-                          (unit != nullptr ? lilv_node_as_uri(unit) : std::string()) ==
+        const auto* port = host.portBySymbol(parameter.id);
+        checks.expect(port != nullptr && scalePointsOf(host, port) == parameter.points &&
+                          textOf(host.find(port, LV2_UNITS__unit)) ==
                               (parameter.unit != nullptr ? parameter.unit : ""),
-                      uri + ": range, default, scale points, value type and unit as the parameter has them");
+                      std::string(parameter.id) + ": scale points and unit as the parameter has them");
     }
 
-    const auto order = scalePointsOf(host, uriOf(host, ParameterIds::dspOrderSelector));
-    checks.expect(order.size() == 6 && order.count("EQ > Comp > De-esser") == 1 &&
+    const auto* orderPort = host.portBySymbol(ParameterIds::dspOrderSelector);
+    const auto order = orderPort != nullptr ? scalePointsOf(host, orderPort) : ScalePoints{};
+    checks.expect(order.size() == 6 && order.count("Comp > EQ > De-esser") == 1 &&
+                      order.at("Comp > EQ > De-esser") == 0 && order.count("EQ > Comp > De-esser") == 1 &&
                       order.at("EQ > Comp > De-esser") == 5,
                   "the six orders labelled at their indices");
 
-    const auto* pluginClass = lilv_plugin_class_get_uri(lilv_plugin_get_class(host.getPlugin()));
+    const auto* plugin = host.getPlugin();
+    const auto* pluginClass = lilv_plugin_class_get_uri(lilv_plugin_get_class(plugin));
     checks.expect(std::string(lilv_node_as_uri(pluginClass)) == LV2_CORE__DynamicsPlugin,
                   "the plug-in is classed as a dynamics plug-in");
+    checks.expect(host.find(lilv_plugin_get_uri(plugin), LV2_PATCH__writable) == nullptr,
+                  "no parameter left as a patch:writable property");
+}
+
+int runChecks(const std::string& bundle)
+{
+    Checks checks;
+    ProbeHost host(bundle, sampleRate, 4096);
+    if (!checks.expect(host.isInstantiated(),
+                       "instantiates with the block length given as an 8-byte atom:Int"))
+        return 1;
+
+    checkGain(checks, host);
+    const auto saved = checkRestore(checks, host);
+    checkRestoreOverUnmovedPorts(checks, bundle, saved);
+    checkPorts(checks, host);
+    checkDescriptions(checks, host);
+
+    std::cout << (checks.failures == 0 ? "all checks passed\n" : "some checks failed\n");
+    return checks.failures == 0 ? 0 : 1;
 }
 } // namespace
 
@@ -218,21 +264,13 @@ int main(int argc, char** argv)
         std::cerr << "usage: quorlane_lv2_probe <bundle folder>\n";
         return 2;
     }
-
-    Checks checks;
-    ProbeHost host(argv[1], sampleRate, 4096);
-    if (!checks.expect(host.isInstantiated(),
-                       "instantiates with the block length given as an 8-byte atom:Int"))
+    try
+    {
+        return runChecks(argv[1]);
+    }
+    catch (const std::exception& error)
+    {
+        std::cout << "FAIL: " << error.what() << "\n";
         return 1;
-
-    auto silence = std::vector<std::vector<float>>(2, std::vector<float>(blockLength));
-    checkPublishedAll(checks, host, host.run(silence), "in the first block");
-    checkGain(checks, host);
-    checkRestore(checks, host);
-    checkAnswers(checks, host);
-    checkRangesHoldTheirValues(checks, host);
-    checkDescriptions(checks, host);
-
-    std::cout << (checks.failures == 0 ? "all checks passed\n" : "some checks failed\n");
-    return checks.failures == 0 ? 0 : 1;
+    }
 }
