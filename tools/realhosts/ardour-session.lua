@@ -7,7 +7,7 @@
 --                              the settings and saves
 --   STEP=reopen  SESSION_DIR   loads the session, prints what the host reads, plays a second and
 --                              prints the latency again
--- Output lines "READ <key> <value>" name a parameter by its ID for LV2 and by its name for VST3;
+-- Output lines "READ <name> <value>" name a parameter as the host shows it, in both formats;
 -- "LATENCY <samples>" is the latency Ardour reads from the plug-in, "LATENCY_PLAYED <samples>" the
 -- one it reads after playing.
 
@@ -16,13 +16,8 @@ local sessionDir = os.getenv("SESSION_DIR")
 local sessionName = "check"
 
 local function settle()
-    -- The plug-in publishes its values from its process call, which runs on the engine's thread.
+    -- The plug-in takes its settings in its process call, which runs on the engine's thread.
     ARDOUR.LuaAPI.usleep(1000000)
-end
-
-local function parameterKey(control)
-    -- LV2 properties are named "property-<plug-in URI>:<ID>".
-    return control:name():match("^property%-.*:([%w]+)$") or control:name()
 end
 
 local function forEachParameter(processor, visit)
@@ -30,7 +25,7 @@ local function forEachParameter(processor, visit)
     for parameter in automatable:all_automatable_params():iter() do
         local control = automatable:automation_control(parameter, false)
         if not control:isnil() and control:name() ~= "hidden" then
-            visit(parameterKey(control), control)
+            visit(control:name(), control)
         end
     end
 end

@@ -7,11 +7,12 @@
 ardour_lib=/usr/lib/ardour7
 export_tries=5
 
-# The same settings in each format's terms: LV2 properties take the parameter's own units, the VST3
-# parameters Ardour shows take 0..1. All but the output level and Analog leave pink noise as it is.
-lv2_settings="outputLevel=-6;analogEnabled=1;bellQ=3;highShelfFrequency=20000"
+# The same settings in each format's terms, by the names Ardour shows: LV2 control ports take the
+# parameter's own units, the VST3 parameters take 0..1. All but the output level and Analog leave pink
+# noise as it is.
+lv2_settings="Output Level=-6;Analog=1;Bell Q=3;High Shelf Frequency=20000"
 vst3_settings="Output Level=0;Analog=1;Bell Q=1;High Shelf Frequency=1"
-lv2_defaults=(bellFrequency=2000 dspOrderSelector=5 lowCutSlope=1)
+lv2_defaults=("Bell Frequency=2000" "DSP Order=5" "Low Cut Slope=1")
 vst3_defaults=("Bell Frequency=0.617611" "DSP Order=1" "Low Cut Slope=0.5")
 reference_settings=(--set analogEnabled=1 --set bellQ=3 --set highShelfFrequency=20000)
 
@@ -75,9 +76,8 @@ values_list() { # values_list "k=v;k=v": one k=v per line
 }
 
 check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings> <defaults...>
-    local format=$1 id=$2 settings=$3 known_gap=""
+    local format=$1 id=$2 settings=$3
     shift 3
-    [ "$format" = VST3 ] || known_gap=$lv2_values_gap
     local dir="$work/ardour/$format/check"
     mkdir -p "$work/ardour/$format"
     cp -a "$work/ardour/dry/check" "$dir"

@@ -2,10 +2,11 @@
 # The real-host check: the BUILT plug-ins and application in hosts that nobody here wrote.
 #   - the Standalone on a JACK server (dummy backend): it joins the graph, and SIGTERM and SIGINT
 #     end it with its settings saved, as closing its window does;
-#   - the LV2 in jalv on the same server: the values the host reads, the output level measured, the
-#     delay equal to the latency the host reports;
+#   - the LV2 in jalv on the same server: a few settings made in its console and read back, the output
+#     level measured, the delay equal to the latency the host reports;
 #   - the LV2 and the VST3 in Ardour 7, headless: inserted on a recorded track with a few settings,
-#     exported, compared with a dry export and with quorlane_host's render, saved and reopened.
+#     exported, compared with a dry export and with quorlane_host's render, saved and reopened, the
+#     values the host reads checked after each step.
 # Everything runs with a temporary HOME and the bundles linked from the build, so no installed copy
 # is ever used. Prints one line per check and "N passed, N failed" at the end; exits non-zero when a
 # check failed (checks of a known gap excepted, which are listed as KNOWN).
@@ -43,9 +44,6 @@ export JACK_NO_AUDIO_RESERVATION=1
 passed=0
 failed=0
 known=0
-# Set around checks of a gap that is known and reported, not yet mended: their failures are listed as
-# KNOWN with this reason and do not fail the run; once they pass, the run says the mark can go.
-known_gap=""
 started_pids=()
 
 cleanup() {
@@ -92,20 +90,11 @@ expect_values() { # expect_values <what> <file with the host's lines> <key=value
         got=$(sed -n -e "s/^READ $key //p" -e "s/^$key = //p" "$lines" | tail -n 1)
         if [ -n "$got" ] && near "$got" "$value" 0.001; then
             pass "$what: the host reads $key = $value"
-            [ -z "$known_gap" ] || echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
-        elif [ -n "$known_gap" ]; then
-            known=$((known + 1))
-            echo "KNOWN $what: the host reads $key = ${got:-nothing}, not $value ($known_gap)"
         else
             fail "$what: the host reads $key = ${got:-nothing}, not $value"
         fi
     done
 }
-
-# LV2 hosts show 0 for every parameter. The plug-in sends each value as a patch:Set message at start
-# and after a restore, which a lilv host receives (tools/lv2/probe), but neither Ardour 7.3 nor jalv
-# 1.6's console shows values that reach it this way.
-lv2_values_gap="Ardour 7.3 and jalv 1.6 do not show LV2 parameter values sent by the plug-in"
 
 source "$here/jack.sh"
 source "$here/standalone.sh"

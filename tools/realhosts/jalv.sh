@@ -1,12 +1,16 @@
-# The LV2 in jalv, the console LV2 host, on JACK (sourced by check-real-hosts.sh). jalv 1.6's console
-# sets only control ports, not the parameters a JUCE plug-in publishes as LV2 properties, so here the
-# plug-in runs with its defaults; Ardour's part of the check applies settings.
+# The LV2 in jalv, the console LV2 host, on JACK (sourced by check-real-hosts.sh): a few parameters
+# set through its console by their port symbols, which are the parameters' IDs.
 
-jalv_defaults=(bellFrequency=2000 bellQ=0.7 highShelfFrequency=6000 dspOrderSelector=5 lowCutSlope=1)
+jalv_settings=(outputLevel=-6 analogEnabled=1 bellQ=3)
+jalv_defaults=(bellFrequency=2000 highShelfFrequency=6000 dspOrderSelector=5 lowCutSlope=1)
 
-# jalv names a parameter <last part of the plug-in URI>_<ID>; its "controls" lines become "ID = value".
+# The listing of its last "controls" command as "symbol = value" lines. jalv prints a listing when it
+# starts and echoes each "set" after a prompt; the last listing starts with the last prompt.
 jalv_controls() { # jalv_controls <jalv log> <output>
-    sed -n 's/^\(> \)*\([[:alnum:]]*_\)\{0,1\}\([[:alnum:]]*\) = \(.*\)$/\3 = \4/p' "$1" >"$2"
+    awk '/^(> )+[[:alnum:]_]+ = / { listing = "" }
+        { sub(/^(> )+/, "") }
+        /^[[:alnum:]_]+ = / { listing = listing $0 "\n" }
+        END { printf "%s", listing }' "$1" >"$2"
 }
 
 check_jalv() {
@@ -30,6 +34,11 @@ check_jalv() {
     fi
     pass "jalv: loads the LV2 and joins the JACK graph"
 
+    local setting
+    for setting in "${jalv_settings[@]}"; do
+        echo "set ${setting%%=*} ${setting#*=}" >&3
+    done
+    sleep 0.5
     timeout 10 jack_connect click:240_bpm qjalv:audio_in_1
     timeout 10 jack_connect click:240_bpm qjalv:audio_in_2
     # Two seconds of audio; a graph that stalls would keep it waiting for ever.
@@ -45,29 +54,33 @@ check_jalv() {
     exec 3>&- # jalv ends at the end of its input
     wait_or_kill "$pid" 10
     jalv_controls "$work/jalv.log" "$work/jalv-controls.txt"
-    known_gap=$lv2_values_gap expect_values "jalv" "$work/jalv-controls.txt" "${jalv_defaults[@]}"
+    expect_values "jalv" "$work/jalv-controls.txt" "${jalv_settings[@]}" "${jalv_defaults[@]}"
 
     check_jalv_audio
 }
 
 # The take holds the click and jalv's output recorded in the same cycles, so the output must match
-# quorlane_host's render of the click (latency kept) in time and level.
+# quorlane_host's render of the click (latency kept) in time, and lie 6 dB below a render with the same
+# settings but the output level at 0 dB.
 check_jalv_audio() {
-    local latency
+    local latency setting reference_settings=()
     latency=$(sed -n 's/.*playback latency = \[ \([0-9]*\) .*/\1/p' "$work/jalv-latency.txt")
+    for setting in "${jalv_settings[@]}"; do
+        [ "${setting%%=*}" = outputLevel ] || reference_settings+=(--set "$setting")
+    done
 
     sox "$work/jalv-take.wav" "$work/jalv-click.wav" remix 1 1
     sox "$work/jalv-take.wav" "$work/jalv-out.wav" remix 2 3
     "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/jalv-click.wav" "$work/jalv-reference.wav" \
-        --block 256 >"$work/jalv-render.log" 2>&1
+        --block 256 "${reference_settings[@]}" >"$work/jalv-render.log" 2>&1
 
     local result
     result=$(compare "$work/jalv-reference.wav" "$work/jalv-out.wav")
     check "jalv: the output is finite" test "$(field "$result" finite)" = yes
     check "jalv: the output lines up with the plug-in's own render (lag $(field "$result" lag))" \
         test "$(field "$result" lag)" = 0
-    check "jalv: the output has the plug-in's own level (gain $(field "$result" gain_db) dB)" \
-        near "$(field "$result" gain_db)" 0 0.1
+    check "jalv: the output level setting is heard ($(field "$result" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
+        near "$(field "$result" gain_db)" -6 0.1
     check "jalv: the host reads the plug-in's latency (${latency:-none})" \
         grep -q "latency ${latency:-x} samples" "$work/jalv-render.log"
 }
