@@ -19,6 +19,18 @@ float valueOf(const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1(parameter.getValue());
 }
+
+/** A host's value as the parameter would hold it: within its range and on its steps. */
+float normalisedFor(const juce::RangedAudioParameter& parameter, float hostValue)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return parameter.convertTo0to1(juce::jlimit(range.start, range.end, hostValue));
+}
+
+bool holds(const juce::RangedAudioParameter& parameter, float value, float hostValue)
+{
+    return !std::isnan(hostValue) && parameter.convertFrom0to1(normalisedFor(parameter, hostValue)) == value;
+}
 } // namespace
 
 ParameterPorts::ParameterPorts(juce::AudioProcessor& processor, uint32_t firstIndexToUse)
@@ -62,7 +74,7 @@ void ParameterPorts::update()
         }
 
         const float value = valueOf(*port.parameter);
-        if ((value != port.lastParameterValue || all) && value != hostValue)
+        if ((value != port.lastParameterValue || all) && !holds(*port.parameter, value, hostValue))
             offer(i, value);
         port.lastParameterValue = value;
     }
@@ -70,8 +82,7 @@ void ParameterPorts::update()
 
 void ParameterPorts::apply(Port& port, float hostValue)
 {
-    const auto& range = port.parameter->getNormalisableRange();
-    const float normalised = port.parameter->convertTo0to1(juce::jlimit(range.start, range.end, hostValue));
+    const float normalised = normalisedFor(*port.parameter, hostValue);
     if (normalised != port.parameter->getValue())
         port.parameter->setValueNotifyingHost(normalised);
     port.lastParameterValue = valueOf(*port.parameter);

@@ -102,6 +102,14 @@ TEST_F(ParameterPortsTest, TheHostsNewerValueWinsOverAnOfferNotYetWritten)
     EXPECT_TRUE(offers().empty());
 }
 
+TEST_F(ParameterPortsTest, PortsAtTheirDeclaredDefaultsHoldWhatTheParametersHold)
+{
+    // Some defaults, such as Bell Q's 0.7, are a rounding away from the parameter's own step.
+    ports.offerAllToHost();
+    ports.update();
+    EXPECT_TRUE(offers().empty());
+}
+
 TEST_F(ParameterPortsTest, OffersAgainOnlyWhenAskedToOfferAll)
 {
     hostValue(ParameterIds::bellQ) = 2.0f;

@@ -31,6 +31,8 @@ public:
     ProbeHost& operator=(const ProbeHost&) = delete;
 
     const LilvPlugin* getPlugin() const { return plugin; }
+    LilvInstance* getInstance() const { return instance; }
+    UridMap& getUrids() { return urids; }
     bool isInstantiated() const { return instance != nullptr; }
 
     /** The input control ports that no designation reserves for the host, in index order. */

@@ -3,6 +3,7 @@
 // save and restore, and describes those ports as the parameters are:
 //   quorlane_lv2_probe <bundle folder>
 
+#include "ProbeEditor.h"
 #include "ProbeHost.h"
 
 #include "core/ParameterIds.h"
@@ -12,6 +13,7 @@
 #include <lv2/units/units.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 
@@ -116,6 +118,53 @@ void checkRestoreOverUnmovedPorts(Checks& checks, const std::string& bundle, con
                   "a state saved at -6 dB and restored while the port stays at its default (0) "
                   "gives -6 dB" +
                       decibels(gain));
+}
+
+/** Blocks of silence, each followed by the editor's idle call, as a host interleaves them; what the
+    editor wrote meanwhile, which the host then sets on its ports. */
+std::map<uint32_t, float> runWithEditor(ProbeHost& host, ProbeEditor& editor)
+{
+    std::map<uint32_t, float> written;
+    for (int block = 0; block < 4; ++block)
+    {
+        auto silence = std::vector<std::vector<float>>(2, std::vector<float>(blockLength));
+        host.run(silence);
+        for (const auto& [port, value] : editor.idle())
+            written[port] = value;
+    }
+    for (const auto& [port, value] : written)
+        host.setControl(lilv_node_as_string(lilv_port_get_symbol(
+                            host.getPlugin(), lilv_plugin_get_port_by_index(host.getPlugin(), port))),
+                        value);
+    return written;
+}
+
+/** The editor writes what the plug-in took from elsewhere back to the host's ports: a restored state's
+    values when it opens and while it is open, and never the host's own values. */
+void checkEditorWritesBack(Checks& checks, const std::string& bundle, const std::string& saved)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+    {
+        std::cout << "skipped: the editor checks need an X display (run under xvfb-run)\n";
+        return;
+    }
+    ProbeHost host(bundle, sampleRate, 4096);
+    const auto port = lilv_port_get_index(host.getPlugin(), host.portBySymbol(ParameterIds::outputLevel));
+    const std::map<uint32_t, float> restored = {{port, -6.0f}};
+    host.restoreState(saved, false);
+
+    ProbeEditor editor(host.getPlugin(), host.getInstance(), host.getUrids());
+    if (!checks.expect(editor.isOpen(), "the editor opens on the instance"))
+        return;
+    checks.expect(runWithEditor(host, editor) == restored,
+                  "on opening, the editor writes a state's Output Level (-6) restored behind its port");
+
+    host.setControl(ParameterIds::outputLevel, -3.0f);
+    checks.expect(runWithEditor(host, editor).empty(), "the editor writes back nothing the host set");
+
+    host.restoreState(saved, false);
+    checks.expect(runWithEditor(host, editor) == restored,
+                  "a state restored while the editor is open reaches the host's port");
 }
 
 std::string textOf(const LilvNode* node)
@@ -249,6 +298,7 @@ int runChecks(const std::string& bundle)
     checkGain(checks, host);
     const auto saved = checkRestore(checks, host);
     checkRestoreOverUnmovedPorts(checks, bundle, saved);
+    checkEditorWritesBack(checks, bundle, saved);
     checkPorts(checks, host);
     checkDescriptions(checks, host);
 
