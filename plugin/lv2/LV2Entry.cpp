@@ -93,8 +93,10 @@ void run(LV2_Handle handle, uint32_t numSamples)
 
 void cleanup(LV2_Handle handle)
 {
-    juceEntry().cleanup(ours(handle).juceInstance);
-    delete &ours(handle);
+    auto* instance = &ours(handle);
+    instance->ports.reset(); // it listens to the processor that JUCE's cleanup deletes
+    juceEntry().cleanup(instance->juceInstance);
+    delete instance;
 }
 
 const LV2_State_Interface& juceState()

@@ -44,7 +44,23 @@ ParameterPorts::ParameterPorts(juce::AudioProcessor& processor, uint32_t firstIn
         auto* parameter = findParameter(processor, entry.id);
         ports.push_back(
             {parameter, nullptr, entry.defaultValue, parameter != nullptr ? valueOf(*parameter) : 0.0f});
+        if (parameter != nullptr)
+            parameter->addListener(this);
     }
+}
+
+ParameterPorts::~ParameterPorts()
+{
+    for (auto& port : ports)
+        if (port.parameter != nullptr)
+            port.parameter->removeListener(this);
+}
+
+void ParameterPorts::parameterValueChanged(int parameterIndex, float)
+{
+    for (uint32_t i = 0; i < ports.size(); ++i)
+        if (ports[i].parameter != nullptr && ports[i].parameter->getParameterIndex() == parameterIndex)
+            changedParameters.fetch_or(1u << i, std::memory_order_relaxed);
 }
 
 bool ParameterPorts::connect(uint32_t index, void* data)
@@ -58,6 +74,8 @@ bool ParameterPorts::connect(uint32_t index, void* data)
 void ParameterPorts::update()
 {
     const bool all = offeringAll.exchange(false, std::memory_order_relaxed);
+    // Reading a parameter's value costs more than its port's, so only the changed ones are read.
+    const auto changed = changedParameters.exchange(0, std::memory_order_relaxed);
     for (uint32_t i = 0; i < ports.size(); ++i)
     {
         auto& port = ports[i];
@@ -73,6 +91,8 @@ void ParameterPorts::update()
             continue;
         }
 
+        if (!all && (changed & (1u << i)) == 0)
+            continue;
         const float value = valueOf(*port.parameter);
         if ((value != port.lastParameterValue || all) && !holds(*port.parameter, value, hostValue))
             offer(i, value);

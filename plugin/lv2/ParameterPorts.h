@@ -16,10 +16,14 @@
     `connect` and `update` belong to the audio thread and neither lock nor allocate; `offerAllToHost` may
     be called from any thread, and `takeOffers` from one other thread at a time.
 */
-class ParameterPorts
+class ParameterPorts : private juce::AudioProcessorParameter::Listener
 {
 public:
+    /** Listens to the processor's parameters, so it must go before the processor does. */
     ParameterPorts(juce::AudioProcessor& processor, uint32_t firstIndex);
+    ~ParameterPorts() override;
+    ParameterPorts(const ParameterPorts&) = delete;
+    ParameterPorts& operator=(const ParameterPorts&) = delete;
 
     /** Takes the host's buffer if `index` is one of these ports; returns whether it was. */
     bool connect(uint32_t index, void* data);
@@ -53,10 +57,13 @@ private:
 
     void apply(Port& port, float hostValue);
     void offer(uint32_t index, float value);
+    void parameterValueChanged(int parameterIndex, float) override;
+    void parameterGestureChanged(int, bool) override {}
 
     const uint32_t firstIndex;
     std::vector<Port> ports;
     std::vector<std::atomic<float>> offeredValues;
     std::atomic<uint32_t> offers{0};
+    std::atomic<uint32_t> changedParameters{0}; // one bit per port, set by whichever thread changes one
     std::atomic<bool> offeringAll{false};
 };
