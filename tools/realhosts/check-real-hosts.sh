@@ -6,12 +6,14 @@
 #     level measured, the delay equal to the latency the host reports;
 #   - the LV2 and the VST3 in Ardour 7, headless: inserted on a recorded track with a few settings,
 #     exported, compared with a dry export and with quorlane_host's render, saved and reopened, the
-#     values the host reads checked after each step.
+#     values the host reads checked after each step;
+#   - the LV2 in Audacity 3.2, driven through its script pipes: applied to pink noise with the output
+#     level at -6 dB, exported and measured.
 # Everything runs with a temporary HOME and the bundles linked from the build, so no installed copy
 # is ever used. Prints one line per check and "N passed, N failed" at the end; exits non-zero when a
 # check failed (checks of a known gap excepted, which are listed as KNOWN).
 #
-#   tools/realhosts/check-real-hosts.sh [build dir] [--only standalone|jalv|ardour]
+#   tools/realhosts/check-real-hosts.sh [build dir] [--only standalone|jalv|ardour|audacity]
 # QUORLANE_CONFIG names the build's configuration (default Release).
 set -uo pipefail
 
@@ -70,6 +72,18 @@ compare() {
 field() { echo "$1" | sed -n "s/^$2=//p"; }
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
 
+# A host's output with the output level at -6 dB against quorlane_host's render of the same input
+# with the same settings at 0 dB (latency kept): finite, in time with the render, 6 dB below it.
+check_against_render() { # check_against_render <host> <reference.wav> <output.wav>
+    local result
+    result=$(compare "$2" "$3")
+    check "$1: the output is finite" test "$(field "$result" finite)" = yes
+    check "$1: the output lines up with the plug-in's own render (lag $(field "$result" lag))" \
+        test "$(field "$result" lag)" = 0
+    check "$1: the output level setting is heard ($(field "$result" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
+        near "$(field "$result" gain_db)" -6 0.1
+}
+
 wanted() { # wanted <tool...>: fails the section when one is missing
     local tool
     for tool in "$@"; do
@@ -100,6 +114,7 @@ source "$here/jack.sh"
 source "$here/standalone.sh"
 source "$here/jalv.sh"
 source "$here/ardour.sh"
+source "$here/audacity.sh"
 
 if section standalone || section jalv; then
     if wanted jackd jack_lsp jack_wait && start_jack; then
@@ -109,6 +124,7 @@ if section standalone || section jalv; then
     fi
 fi
 section ardour && check_ardour
+section audacity && check_audacity
 
 echo
 [ "$known" -eq 0 ] || echo "$known checks of known gaps did not pass (KNOWN above)"

@@ -74,13 +74,7 @@ check_jalv_audio() {
     "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/jalv-click.wav" "$work/jalv-reference.wav" \
         --block 256 "${reference_settings[@]}" >"$work/jalv-render.log" 2>&1
 
-    local result
-    result=$(compare "$work/jalv-reference.wav" "$work/jalv-out.wav")
-    check "jalv: the output is finite" test "$(field "$result" finite)" = yes
-    check "jalv: the output lines up with the plug-in's own render (lag $(field "$result" lag))" \
-        test "$(field "$result" lag)" = 0
-    check "jalv: the output level setting is heard ($(field "$result" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
-        near "$(field "$result" gain_db)" -6 0.1
+    check_against_render jalv "$work/jalv-reference.wav" "$work/jalv-out.wav"
     check "jalv: the host reads the plug-in's latency (${latency:-none})" \
         grep -q "latency ${latency:-x} samples" "$work/jalv-render.log"
 }
