@@ -165,8 +165,9 @@ run_audacity() {
     [ -f "$work/audacity.wav" ] && check_audacity_audio
 }
 
-# Audacity leaves the plug-in's latency in its output, so the output must match quorlane_host's render
-# in the same blocks (latency kept) in time, and lie 6 dB below it.
+# Audacity leaves the plug-in's latency in its output (3.2.4 connects an LV2's latency port to the
+# variable it reads, then to a scratch buffer, so it never sees the value), so the output must match
+# quorlane_host's render in the same blocks (latency kept) in time, and lie 6 dB below it.
 check_audacity_audio() {
     "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/audacity-dry.wav" "$work/audacity-reference.wav" \
         --block 8192 >"$work/audacity-render.log" 2>&1
