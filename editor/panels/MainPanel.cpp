@@ -1,7 +1,6 @@
 #include "editor/panels/MainPanel.h"
 
 #include "BinaryData.h"
-#include "core/ParameterIds.h"
 #include "editor/components/ExtendedImageComponent.h"
 #include "editor/components/StripImageLinearSelector.h"
 #include "editor/components/StripImageRotary.h"
@@ -83,9 +82,8 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
 
     stack(infoButton, std::make_unique<InfoButton>(styles, std::move(onInfoClicked)));
 
-    const auto knobs = bandKnobs();
-    for (size_t i = 0; i < knobs.size(); ++i)
-        stack(*knobs[i], createKnob(PanelLayout::bandKnobs[i]));
+    for (size_t i = 0; i < bandKnobs.size(); ++i)
+        stack(bandKnobs[i], createKnob(PanelLayout::bandKnobs[i]));
     stack(isolateDeEssedSwitch, createSwitch(PanelLayout::isolateDeEssedSwitch));
     const auto& selector = PanelLayout::dspOrderSelector;
     stack(dspOrderSelectorControl, std::make_unique<StripImageLinearSelector>(
@@ -94,22 +92,6 @@ void MainPanel::createControls(std::function<void()> onInfoClicked)
     stack(analogEnabledSwitch, createSwitch(PanelLayout::analogEnabledSwitch));
     stack(outputLevelKnob, createKnob(PanelLayout::outputLevelKnob));
     stack(deEsserMeter, std::make_unique<DESMeterViewer>(styles, *appState.deEsserReductionMonitor));
-}
-
-std::array<std::unique_ptr<StripImageRotary>*, std::size(PanelLayout::bandKnobs)> MainPanel::bandKnobs()
-{
-    return {&lowCutFrequencyKnob,
-            &lowCutSlopeKnob,
-            &bellFrequencyKnob,
-            &bellGainKnob,
-            &bellQKnob,
-            &highShelfFrequencyKnob,
-            &highShelfGainKnob,
-            &compressorThresholdKnob,
-            &compressorOutputGainKnob,
-            &deEsserLeftCrossoverKnob,
-            &deEsserRightCrossoverKnob,
-            &deEsserReductionKnob};
 }
 
 std::unique_ptr<StripImageRotary> MainPanel::createKnob(const PanelLayout::Control& knob)
@@ -151,9 +133,8 @@ void MainPanel::resized()
                           (int)std::lround((float)image.getWidth() * buttonScale),
                           (int)std::lround(buttonScale * (float)image.getHeight()));
 
-    const auto knobs = bandKnobs();
-    for (size_t i = 0; i < knobs.size(); ++i)
-        placeScaled(knobs[i]->get(), PanelLayout::bandKnobs[i].bounds);
+    for (size_t i = 0; i < bandKnobs.size(); ++i)
+        placeScaled(bandKnobs[i].get(), PanelLayout::bandKnobs[i].bounds);
     placeScaled(isolateDeEssedSwitch.get(), PanelLayout::isolateDeEssedSwitch.bounds);
     placeScaled(dspOrderSelectorControl.get(), PanelLayout::dspOrderSelector.bounds);
     placeScaled(analogEnabledSwitch.get(), PanelLayout::analogEnabledSwitch.bounds);

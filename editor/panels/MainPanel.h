@@ -47,18 +47,8 @@ private:
     AppState& appState;
     std::unique_ptr<ExtendedImageComponent> background;
     std::unique_ptr<InfoButton> infoButton;
-    std::unique_ptr<StripImageRotary> lowCutFrequencyKnob;
-    std::unique_ptr<StripImageRotary> lowCutSlopeKnob;
-    std::unique_ptr<StripImageRotary> bellFrequencyKnob;
-    std::unique_ptr<StripImageRotary> bellGainKnob;
-    std::unique_ptr<StripImageRotary> bellQKnob;
-    std::unique_ptr<StripImageRotary> highShelfFrequencyKnob;
-    std::unique_ptr<StripImageRotary> highShelfGainKnob;
-    std::unique_ptr<StripImageRotary> compressorThresholdKnob;
-    std::unique_ptr<StripImageRotary> compressorOutputGainKnob;
-    std::unique_ptr<StripImageRotary> deEsserLeftCrossoverKnob;
-    std::unique_ptr<StripImageRotary> deEsserRightCrossoverKnob;
-    std::unique_ptr<StripImageRotary> deEsserReductionKnob;
+    /** The knobs of the layout's `bandKnobs`, in the same order. */
+    std::array<std::unique_ptr<StripImageRotary>, std::size(PanelLayout::bandKnobs)> bandKnobs;
     std::unique_ptr<StripImageSwitch> isolateDeEssedSwitch;
     std::unique_ptr<StripImageLinearSelector> dspOrderSelectorControl;
     std::unique_ptr<StripImageSwitch> analogEnabledSwitch;
@@ -75,8 +65,6 @@ private:
     VisualizerScale spectrumScale;
     double lastTimerMs = 0.0;
 
-    /** The members of the knobs in the layout's `bandKnobs`, in the same order. */
-    std::array<std::unique_ptr<StripImageRotary>*, std::size(PanelLayout::bandKnobs)> bandKnobs();
     void createDisplays();
     void createControls(std::function<void()> onInfoClicked);
     void initEqVisualizationPanel();
