@@ -2,6 +2,8 @@
 
 #include "core/ParameterIds.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -9,7 +11,7 @@
 /**
     The main panel on its design canvas: where each control and display sits, and which parameter and
     film strip each control shows. The panel, the artwork generator and the tests all read this table;
-    the generator includes it without linking the plug-in's code, so it stays plain and header-only.
+    the generator includes it without linking the plug-in's code, so it stays header-only.
 */
 namespace PanelLayout
 {
@@ -21,6 +23,12 @@ struct Bounds
     int width;
     int height;
 };
+
+/** The same rectangle as JUCE's rectangle, still in design units. */
+inline juce::Rectangle<int> rectangle(const Bounds& bounds)
+{
+    return {bounds.x, bounds.y, bounds.width, bounds.height};
+}
 
 /** A control bound to a parameter, drawn from a film strip of `numFrames` frames of the control's size. */
 struct Control

@@ -37,11 +37,6 @@ std::vector<OtherImage> allImages()
     return all;
 }
 
-juce::Rectangle<int> rectangle(const PanelLayout::Bounds& bounds)
-{
-    return {bounds.x, bounds.y, bounds.width, bounds.height};
-}
-
 // The windows fade over a few pixels inside their edges; the interior starts this far in.
 constexpr int windowEdge = 3;
 
@@ -153,7 +148,7 @@ TEST_F(BackgroundArtwork, IsClearInsideTheMeterWindows)
     for (const auto& display : {PanelLayout::inputLevelMeter, PanelLayout::outputLevelMeter,
                                 PanelLayout::compressorMeter, PanelLayout::deEsserRangeMeter})
     {
-        const auto inner = rectangle(display.window).reduced(windowEdge);
+        const auto inner = PanelLayout::rectangle(display.window).reduced(windowEdge);
         for (int y = inner.getY(); y < inner.getBottom(); ++y)
             for (int x = inner.getX(); x < inner.getRight(); ++x)
                 ASSERT_EQ(alphaAt(x, y), 0) << "at " << x << ", " << y;
@@ -162,7 +157,7 @@ TEST_F(BackgroundArtwork, IsClearInsideTheMeterWindows)
 
 TEST_F(BackgroundArtwork, IsDarkGlassOverTheSpectrum)
 {
-    const auto inner = rectangle(PanelLayout::spectrum.window).reduced(windowEdge);
+    const auto inner = PanelLayout::rectangle(PanelLayout::spectrum.window).reduced(windowEdge);
     for (int y = inner.getY(); y < inner.getBottom(); ++y)
         for (int x = inner.getX(); x < inner.getRight(); ++x)
         {
@@ -177,10 +172,10 @@ TEST_F(BackgroundArtwork, IsDarkGlassOverTheSpectrum)
 
 TEST_F(BackgroundArtwork, IsOpaqueBehindEveryControl)
 {
-    std::vector<juce::Rectangle<int>> overlays{rectangle(PanelLayout::infoButton),
-                                               rectangle(PanelLayout::deEsserMeter)};
+    std::vector<juce::Rectangle<int>> overlays{PanelLayout::rectangle(PanelLayout::infoButton),
+                                               PanelLayout::rectangle(PanelLayout::deEsserMeter)};
     for (const auto& control : PanelLayout::controls)
-        overlays.push_back(rectangle(control.bounds));
+        overlays.push_back(PanelLayout::rectangle(control.bounds));
 
     for (const auto& control : overlays)
         for (int y = control.getY(); y < control.getBottom(); ++y)
@@ -192,7 +187,7 @@ TEST_F(BackgroundArtwork, IsOpaqueEverywhereOutsideTheWindows)
 {
     std::vector<juce::Rectangle<int>> windows;
     for (const auto& display : PanelLayout::displays)
-        windows.push_back(rectangle(display.window));
+        windows.push_back(PanelLayout::rectangle(display.window));
 
     for (int y = 0; y < background->getHeight(); ++y)
         for (int x = 0; x < background->getWidth(); ++x)

@@ -15,7 +15,8 @@ KnobSpec knob(const PanelLayout::Control& control, juce::Colour accent, bool bip
     look.size = control.bounds.width;
     look.accent = accent;
     look.bipolar = bipolar;
-    return {control.strip, rectangle(control.bounds), control.numFrames, look, name, scaleTexts, nameOffset};
+    return {control.strip, PanelLayout::rectangle(control.bounds), control.numFrames, look, name, scaleTexts,
+            nameOffset};
 }
 
 /** A knob that switches between a few steps: a shorter sweep and only its pointer. */
@@ -69,7 +70,7 @@ const std::vector<std::pair<PanelLayout::Control, PanelLayout::Control>>& knobLi
 const std::vector<SwitchSpec>& switches()
 {
     const auto spec = [](const PanelLayout::Control& control, const char* text, juce::Colour accent) {
-        return SwitchSpec{control.strip, rectangle(control.bounds), text, accent};
+        return SwitchSpec{control.strip, PanelLayout::rectangle(control.bounds), text, accent};
     };
     static const std::vector<SwitchSpec> all{
         spec(PanelLayout::analogEnabledSwitch, "ANALOG", ArtworkStyle::analogAccent),

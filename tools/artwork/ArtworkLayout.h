@@ -36,12 +36,6 @@ const std::vector<std::pair<PanelLayout::Control, PanelLayout::Control>>& knobLi
 /** The two on/off switches. */
 const std::vector<SwitchSpec>& switches();
 
-/** A rectangle of the layout table. */
-inline juce::Rectangle<int> rectangle(const PanelLayout::Bounds& bounds)
-{
-    return {bounds.x, bounds.y, bounds.width, bounds.height};
-}
-
 /** A display's rectangle where the editor places it: each design value rounded to whole pixels and back. */
 inline juce::Rectangle<int> asPlaced(const PanelLayout::Display& display)
 {
@@ -54,11 +48,11 @@ inline juce::Rectangle<int> asPlaced(const PanelLayout::Display& display)
     return {placed(b.x), placed(b.y), placed(b.width), placed(b.height)};
 }
 
-inline const auto canvas = rectangle(PanelLayout::canvas);
+inline const auto canvas = PanelLayout::rectangle(PanelLayout::canvas);
 
-inline const auto orderSelector = rectangle(PanelLayout::dspOrderSelector.bounds);
-inline const auto ledMeter = rectangle(PanelLayout::deEsserMeter);
-inline const auto infoButton = rectangle(PanelLayout::infoButton);
+inline const auto orderSelector = PanelLayout::rectangle(PanelLayout::dspOrderSelector.bounds);
+inline const auto ledMeter = PanelLayout::rectangle(PanelLayout::deEsserMeter);
+inline const auto infoButton = PanelLayout::rectangle(PanelLayout::infoButton);
 
 // The displays beneath the panel.
 inline const auto inputMeter = asPlaced(PanelLayout::inputLevelMeter);
@@ -68,11 +62,11 @@ inline const auto bandDisplay = asPlaced(PanelLayout::deEsserRangeMeter);
 inline const auto spectrum = asPlaced(PanelLayout::spectrum);
 
 // The windows through which the displays show.
-inline const auto inputMeterWindow = rectangle(PanelLayout::inputLevelMeter.window);
-inline const auto outputMeterWindow = rectangle(PanelLayout::outputLevelMeter.window);
-inline const auto compressorMeterWindow = rectangle(PanelLayout::compressorMeter.window);
-inline const auto bandWindow = rectangle(PanelLayout::deEsserRangeMeter.window);
-inline const auto spectrumWindow = rectangle(PanelLayout::spectrum.window);
+inline const auto inputMeterWindow = PanelLayout::rectangle(PanelLayout::inputLevelMeter.window);
+inline const auto outputMeterWindow = PanelLayout::rectangle(PanelLayout::outputLevelMeter.window);
+inline const auto compressorMeterWindow = PanelLayout::rectangle(PanelLayout::compressorMeter.window);
+inline const auto bandWindow = PanelLayout::rectangle(PanelLayout::deEsserRangeMeter.window);
+inline const auto spectrumWindow = PanelLayout::rectangle(PanelLayout::spectrum.window);
 
 /** The processing orders by choice index, as the host lists them. */
 inline const juce::StringArray orderTexts(dspOrderValues, (int)std::size(dspOrderValues));

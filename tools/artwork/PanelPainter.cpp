@@ -76,8 +76,8 @@ void PanelPainter::paintKnobLinks(juce::Graphics& g) const
     // Engraved lines tie together the knobs of one filter band; the knobs cover their ends.
     for (const auto& [from, to] : ArtworkLayout::knobLinks())
     {
-        const juce::Line<float> link(ArtworkLayout::rectangle(from.bounds).toFloat().getCentre(),
-                                     ArtworkLayout::rectangle(to.bounds).toFloat().getCentre());
+        const juce::Line<float> link(PanelLayout::rectangle(from.bounds).toFloat().getCentre(),
+                                     PanelLayout::rectangle(to.bounds).toFloat().getCentre());
         g.setColour(ArtworkStyle::grooveDark);
         g.drawLine(link, 3.0f);
         g.setColour(ArtworkStyle::eqAccent.withAlpha(0.35f));

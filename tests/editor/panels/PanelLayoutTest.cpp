@@ -11,19 +11,14 @@
 
 namespace
 {
-juce::Rectangle<int> rectangle(const PanelLayout::Bounds& bounds)
-{
-    return {bounds.x, bounds.y, bounds.width, bounds.height};
-}
-
 /** What lies over the background and takes its place on the panel's art: controls, info button, LEDs. */
 std::vector<std::pair<std::string, juce::Rectangle<int>>> overlays()
 {
     std::vector<std::pair<std::string, juce::Rectangle<int>>> all;
     for (const auto& control : PanelLayout::controls)
-        all.emplace_back(control.parameterId, rectangle(control.bounds));
-    all.emplace_back("info button", rectangle(PanelLayout::infoButton));
-    all.emplace_back("de-esser meter", rectangle(PanelLayout::deEsserMeter));
+        all.emplace_back(control.parameterId, PanelLayout::rectangle(control.bounds));
+    all.emplace_back("info button", PanelLayout::rectangle(PanelLayout::infoButton));
+    all.emplace_back("de-esser meter", PanelLayout::rectangle(PanelLayout::deEsserMeter));
     return all;
 }
 
@@ -65,7 +60,7 @@ TEST(PanelLayoutTest, EveryParameterHasOneControlWithAFrameForEachOfItsSteps)
 
 TEST(PanelLayoutTest, OverlaysLieOnTheCanvasApartFromEachOtherAndFromEveryWindow)
 {
-    const auto canvas = rectangle(PanelLayout::canvas);
+    const auto canvas = PanelLayout::rectangle(PanelLayout::canvas);
     const auto all = overlays();
 
     for (size_t i = 0; i < all.size(); ++i)
@@ -79,7 +74,7 @@ TEST(PanelLayoutTest, OverlaysLieOnTheCanvasApartFromEachOtherAndFromEveryWindow
         // The background is opaque behind an overlay and clear or tinted in a window: they cannot share
         // pixels.
         for (const auto& display : PanelLayout::displays)
-            EXPECT_FALSE(area.intersects(rectangle(display.window)))
-                << name << " covers the window " << rectangle(display.window).toString();
+            EXPECT_FALSE(area.intersects(PanelLayout::rectangle(display.window)))
+                << name << " covers the window " << PanelLayout::rectangle(display.window).toString();
     }
 }
