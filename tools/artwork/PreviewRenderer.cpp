@@ -6,13 +6,13 @@ namespace
 {
 // Knob positions shown in the preview, by strip name, as frame indices.
 const std::map<juce::String, int> previewFrames{
-    {"outputLevelKnobStrip", 58},          {"highShelfGainKnobStrip", 66},
-    {"highShelfFrequencyKnobStrip", 12},   {"bellGainKnobStrip", 74},
-    {"bellFrequencyKnobStrip", 62},        {"bellQKnobStrip", 21},
-    {"lowCutSlopeKnobStrip", 1},           {"lowCutFrequencyKnobStrip", 40},
-    {"deEsserLeftCrossoverKnobStrip", 50}, {"deEsserRightCrossoverKnobStrip", 71},
-    {"deEsserReductionKnobStrip", 35},     {"compressorOutputGainKnobStrip", 62},
-    {"compressorThresholdKnobStrip", 70}};
+    {PanelLayout::outputLevelKnob.strip, 58},          {PanelLayout::highShelfGainKnob.strip, 66},
+    {PanelLayout::highShelfFrequencyKnob.strip, 12},   {PanelLayout::bellGainKnob.strip, 74},
+    {PanelLayout::bellFrequencyKnob.strip, 62},        {PanelLayout::bellQKnob.strip, 21},
+    {PanelLayout::lowCutSlopeKnob.strip, 1},           {PanelLayout::lowCutFrequencyKnob.strip, 40},
+    {PanelLayout::deEsserLeftCrossoverKnob.strip, 50}, {PanelLayout::deEsserRightCrossoverKnob.strip, 71},
+    {PanelLayout::deEsserReductionKnob.strip, 35},     {PanelLayout::compressorOutputGainKnob.strip, 62},
+    {PanelLayout::compressorThresholdKnob.strip, 70}};
 
 float pseudoSpectrumDb(float hz, float tilt)
 {
