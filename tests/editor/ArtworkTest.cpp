@@ -9,7 +9,7 @@
 
 namespace
 {
-struct OtherImage
+struct EmbeddedImage
 {
     const char* name;
     int width;
@@ -18,7 +18,7 @@ struct OtherImage
 };
 
 // The embedded images that are not a control's film strip (those come from the panel's layout).
-const OtherImage otherImages[] = {
+const EmbeddedImage otherImages[] = {
     {"mainBackground", PanelLayout::canvas.width, PanelLayout::canvas.height, 1},
     {"infoButtonNormal", PanelLayout::infoButton.width, PanelLayout::infoButton.height, 1},
     {"infoButtonOver", PanelLayout::infoButton.width, PanelLayout::infoButton.height, 1},
@@ -27,9 +27,9 @@ const OtherImage otherImages[] = {
 };
 
 /** Every embedded image as name, size and number of frames: the controls' strips, then the others. */
-std::vector<OtherImage> allImages()
+std::vector<EmbeddedImage> allImages()
 {
-    std::vector<OtherImage> all;
+    std::vector<EmbeddedImage> all;
     for (const auto& control : PanelLayout::controls)
         all.push_back({control.strip, control.numFrames * control.bounds.width, control.bounds.height,
                        control.numFrames});
