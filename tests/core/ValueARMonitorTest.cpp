@@ -10,7 +10,6 @@
 struct ValueARMonitorTestAccess
 {
     static void tick(ValueARMonitor<float>& monitor) { monitor.timerCallback(); }
-    static float target(const ValueARMonitor<float>& monitor) { return monitor.targetValue.load(); }
 };
 
 namespace
@@ -217,10 +216,10 @@ TEST_F(ValueARMonitorTest, TimerReturnsTheTargetToRestAfterTheTimeout)
     EXPECT_EQ(monitor->getValue(), 0.0f) << "starts at 0, not at its rest value";
 
     advanceAndTick(*monitor, 33.0);
-    EXPECT_EQ(ValueARMonitorTestAccess::target(*monitor), 0.0f) << "33 ms is below the 1000/30 ms timeout";
+    EXPECT_EQ(monitor->getTargetValue(), 0.0f) << "33 ms is below the 1000/30 ms timeout";
 
     advanceAndTick(*monitor, 34.0);
-    EXPECT_EQ(ValueARMonitorTestAccess::target(*monitor), 1.0f);
+    EXPECT_EQ(monitor->getTargetValue(), 1.0f);
 
     const float before = monitor->getValue();
     advanceAndTick(*monitor, 33.0);
@@ -235,7 +234,7 @@ TEST_F(ValueARMonitorTest, ProducerUpdatesKeepTheTargetFromResting)
     {
         monitor->setTargetValue(0.5f);
         advanceAndTick(*monitor, 40.0);
-        EXPECT_EQ(ValueARMonitorTestAccess::target(*monitor), 0.5f) << "block " << block;
+        EXPECT_EQ(monitor->getTargetValue(), 0.5f) << "block " << block;
     }
 }
 
