@@ -84,13 +84,7 @@ TEST(ProcessorHardInputsTest, OutputIsFiniteAgainSoonAfterNonFiniteOrHugeInput)
         int burstLength; // the burst ends on the last sample of a block
     };
     const Case cases[] = {
-        {
-            48000.0,
-            515,
-            5,
-            NAN,
-            1,
-        },
+        {48000.0, 515, 5, NAN, 1},
         {48000.0, 515, 0, INFINITY, 1},
         {44100.0, 127, 3, -INFINITY, 1},
         {48000.0, 128, 1, NAN, 300},
