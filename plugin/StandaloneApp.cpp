@@ -1,5 +1,7 @@
 #include "plugin/StandaloneApp.h"
 
+#include "core/ProjectInfo.h"
+
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -22,12 +24,12 @@ StandaloneApp::~StandaloneApp() = default;
 
 const juce::String StandaloneApp::getApplicationName()
 {
-    return JucePlugin_Name;
+    return ProjectInfo::projectName;
 }
 
 const juce::String StandaloneApp::getApplicationVersion()
 {
-    return JucePlugin_VersionString;
+    return ProjectInfo::versionString;
 }
 
 void StandaloneApp::initialise(const juce::String&)
