@@ -2,15 +2,12 @@
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2_util.h>
 #include <lv2/urid/urid.h>
 
 #include "helpers/TestUridMap.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
-#include <map>
-#include <string>
 
 namespace
 {
@@ -35,14 +32,6 @@ struct Host : TestUridMap
         options[1] = {LV2_OPTIONS_INSTANCE, 0, urid(LV2_BUF_SIZE__maxBlockLength), size, urid(type), body};
     }
 };
-
-const LV2_Options_Option* optionsIn(const LV2_Feature* const* features)
-{
-    for (; *features != nullptr; ++features)
-        if (std::strcmp((*features)->URI, LV2_OPTIONS__options) == 0)
-            return static_cast<const LV2_Options_Option*>((*features)->data);
-    return nullptr;
-}
 } // namespace
 
 TEST(WellFormedFeaturesTest, NarrowsEightByteIntOptionsAndPassesTheRestAsGiven)
@@ -75,7 +64,8 @@ TEST(WellFormedFeaturesTest, NarrowsEightByteIntOptionsAndPassesTheRestAsGiven)
         EXPECT_EQ(features[1], &host.bounded);
         EXPECT_EQ(features[3], nullptr);
 
-        const auto* options = optionsIn(features);
+        const auto* options =
+            static_cast<const LV2_Options_Option*>(lv2_features_data(features, LV2_OPTIONS__options));
         ASSERT_NE(options, nullptr);
         for (int i = 0; i < 2; ++i)
         {
