@@ -53,11 +53,7 @@ void FourTimesOversampler::designFractionalDelay(int numChannels)
     latency = stagesLatency + fraction;
 
     // A Thiran allpass of delay d in [0.618, 1.618): y[n] = x[n - 1] + alpha (x[n] - y[n - 1]).
-    float whole = std::floor(fraction);
-    float part = fraction - whole;
-    if (part < 0.618f && whole >= 1.0f)
-        part += 1.0f;
-    thiranAlpha = (1.0f - part) / (1.0f + part);
+    thiranAlpha = (1.0f - fraction) / (1.0f + fraction);
 }
 
 void FourTimesOversampler::reset() noexcept
