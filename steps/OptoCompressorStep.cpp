@@ -45,7 +45,6 @@ void OptoCompressorStep::prepare(const juce::dsp::ProcessSpec& spec)
     attackCoefficient = ballisticsCoefficient(spec.sampleRate, attackMs);
     releaseCoefficient = ballisticsCoefficient(spec.sampleRate, releaseMs);
     curve.setThreshold(thresholdSmoother.getCurrentValue());
-    inputPeaks.assign(spec.numChannels, 0.0f);
     envelopes.assign(spec.numChannels, 0.0f);
     reset();
     isPrepared = true;
@@ -61,7 +60,7 @@ void OptoCompressorStep::process(juce::AudioBuffer<float>& buffer)
     if (!isPrepared)
         return;
 
-    const int numChannels = std::min(buffer.getNumChannels(), (int)inputPeaks.size());
+    const int numChannels = std::min(buffer.getNumChannels(), (int)envelopes.size());
     limit(buffer, numChannels);
 
     SubBlocks::forEach(buffer.getNumSamples(),
@@ -100,14 +99,14 @@ void OptoCompressorStep::processSubBlock(juce::AudioBuffer<float>& buffer, int n
     for (int first = 0; first < numChannels; first += 2)
     {
         const int count = std::min(2, numChannels - first);
-        float envelope[2][paddedSubBlockSize] = {};
-        followEnvelopes(buffer, first, count, start, length, envelope);
+        PairDetection detection;
+        followEnvelopes(buffer, first, count, start, length, detection);
 
         for (int channel = first; channel < first + count; ++channel)
         {
             float* samples = buffer.getWritePointer(channel, start);
-            const float inputPeak = inputPeaks[(size_t)channel];
-            const float outputPeak = curve.apply(samples, length, envelope[channel - first]);
+            const float inputPeak = detection.inputPeak[channel - first];
+            const float outputPeak = curve.apply(samples, length, detection.envelope[channel - first]);
 
             if (inputPeak > 0.0f && outputPeak / inputPeak < reduction)
                 reduction = outputPeak / inputPeak;
@@ -120,7 +119,7 @@ void OptoCompressorStep::processSubBlock(juce::AudioBuffer<float>& buffer, int n
 }
 
 void OptoCompressorStep::followEnvelopes(const juce::AudioBuffer<float>& buffer, int first, int count,
-                                         int start, int length, float (&envelope)[2][paddedSubBlockSize])
+                                         int start, int length, PairDetection& detection)
 {
     const int last = first + count - 1;
     const float* left = buffer.getReadPointer(first, start);
@@ -136,12 +135,12 @@ void OptoCompressorStep::followEnvelopes(const juce::AudioBuffer<float>& buffer,
         const float rightMagnitude = std::abs(right[i]);
         leftPeak = std::max(leftPeak, leftMagnitude);
         rightPeak = std::max(rightPeak, rightMagnitude);
-        envelope[0][i] = leftLevel = nextLevel(leftLevel, leftMagnitude);
-        envelope[1][i] = rightLevel = nextLevel(rightLevel, rightMagnitude);
+        detection.envelope[0][i] = leftLevel = nextLevel(leftLevel, leftMagnitude);
+        detection.envelope[1][i] = rightLevel = nextLevel(rightLevel, rightMagnitude);
     }
 
     envelopes[(size_t)first] = leftLevel;
     envelopes[(size_t)last] = rightLevel;
-    inputPeaks[(size_t)first] = leftPeak;
-    inputPeaks[(size_t)last] = rightPeak;
+    detection.inputPeak[0] = leftPeak;
+    detection.inputPeak[1] = rightPeak;
 }

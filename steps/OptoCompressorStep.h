@@ -49,22 +49,25 @@ private:
     juce::SmoothedValue<float> thresholdSmoother;  // dB
     juce::SmoothedValue<float> outputGainSmoother; // linear factor
     const float rampLengthSeconds = 0.05f;
-    std::vector<float> inputPeaks;
     std::vector<float> envelopes; // the peak detector's state, one per prepared channel
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
     CompressorCurve curve;
     bool isPrepared = false;
 
+    /** A sub-block of two channels as the detector saw it: the envelope per sample, the input's peak. */
+    struct PairDetection
+    {
+        float envelope[2][paddedSubBlockSize] = {};
+        float inputPeak[2] = {};
+    };
+
     void limit(juce::AudioBuffer<float>& buffer, int numChannels) const;
     void processSubBlock(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
 
-    /**
-        Follows the peak envelopes of `count` (1 or 2) channels from `first` into `envelope` and stores
-        their input peaks.
-    */
+    /** Follows the peak envelopes of `count` (1 or 2) channels from `first` into `detection`. */
     void followEnvelopes(const juce::AudioBuffer<float>& buffer, int first, int count, int start, int length,
-                         float (&envelope)[2][paddedSubBlockSize]);
+                         PairDetection& detection);
 
     /** One step of the peak detector: attack while the input lies above the envelope, else release. */
     float nextLevel(float level, float magnitude) const
