@@ -80,6 +80,9 @@ private:
         for (; i + width <= numSamples; i += width)
             apply(Lanes::load_unaligned(samples + i), amountsAt(i)).store_unaligned(samples + i);
 
+        if (i == numSamples)
+            return;
+
         alignas(Lanes::arch_type::alignment()) float rest[width] = {}, restAmounts[width] = {};
         for (size_t k = 0; i + k < numSamples; ++k)
         {
