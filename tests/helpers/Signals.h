@@ -2,8 +2,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace Signals
 {
@@ -83,23 +85,20 @@ inline double rms(const juce::AudioBuffer<float>& buffer, int channel, int start
     return std::sqrt(sum / std::max(1, length));
 }
 
-/** The lag in [0, maxLag] at which channel 0 of the output best matches channel 0 of the input. */
+/** The lag in [0, maxLag] at which the output correlates best with the input, summed over channels. */
 inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input,
                                    const juce::AudioBuffer<float>& output, int maxLag)
 {
-    int bestLag = 0;
-    double best = -1e300;
-    for (int lag = 0; lag <= maxLag; ++lag)
-    {
-        double sum = 0.0;
-        for (int i = 0; i + lag < input.getNumSamples(); ++i)
-            sum += (double)input.getSample(0, i) * output.getSample(0, i + lag);
-        if (sum > best)
+    std::vector<double> correlation((size_t)maxLag + 1, 0.0);
+    for (int channel = 0; channel < input.getNumChannels(); ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
         {
-            best = sum;
-            bestLag = lag;
+            const double x = input.getSample(channel, i);
+            if (x == 0.0)
+                continue; // an impulse makes this cheap
+            for (int lag = 0; lag <= maxLag && i + lag < output.getNumSamples(); ++lag)
+                correlation[(size_t)lag] += x * output.getSample(channel, i + lag);
         }
-    }
-    return bestLag;
+    return (int)(std::max_element(correlation.begin(), correlation.end()) - correlation.begin());
 }
 } // namespace Signals

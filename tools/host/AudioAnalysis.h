@@ -3,7 +3,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
-#include <vector>
 
 /** Measurements the battery makes on rendered audio. */
 namespace AudioAnalysis
@@ -62,23 +61,6 @@ inline float peakFrom(const juce::AudioBuffer<float>& audio, int start)
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
         peak = std::max(peak, audio.getMagnitude(channel, start, std::max(0, audio.getNumSamples() - start)));
     return peak;
-}
-
-/** The lag in [0, maxLag] at which the output correlates best with the input, summed over channels. */
-inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input,
-                                   const juce::AudioBuffer<float>& output, int maxLag)
-{
-    std::vector<double> correlation((size_t)maxLag + 1, 0.0);
-    for (int channel = 0; channel < input.getNumChannels(); ++channel)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-        {
-            const double x = input.getSample(channel, i);
-            if (x == 0.0)
-                continue; // an impulse makes this cheap
-            for (int lag = 0; lag <= maxLag && i + lag < output.getNumSamples(); ++lag)
-                correlation[(size_t)lag] += x * output.getSample(channel, i + lag);
-        }
-    return (int)(std::max_element(correlation.begin(), correlation.end()) - correlation.begin());
 }
 
 /** The first sample where the two differ (as "channel c, sample i: a vs b"), or an empty string. */

@@ -72,8 +72,7 @@ void checkLatencyEqualsImpulseDelay(CheckContext& context)
                     lastImpulse.setSample(0, 3 * spacing, 0.5f);
                     lastImpulse.setSample(1, 3 * spacing, 0.5f);
 
-                    const int measured =
-                        AudioAnalysis::delayByCrossCorrelation(lastImpulse, output, spacing - 1);
+                    const int measured = Signals::delayByCrossCorrelation(lastImpulse, output, spacing - 1);
                     context.expect(measured == latency,
                                    "an impulse comes out " + juce::String(measured) +
                                        " samples late, the reported latency is " + juce::String(latency),
