@@ -28,13 +28,14 @@ std::vector<float> sweep()
 // code that the shaper's closed-form tests check.
 TEST(AnalogShaperTest, BlockLoopsGiveTheValuesOfTheSingleSampleShaper)
 {
+    const auto input = sweep();
     for (const float a : {0.4f, 0.137f})
     {
-        auto samples = sweep();
+        auto samples = input;
         AnalogShaper::shapeAtAmount(samples.data(), samples.size(), a);
         for (size_t i = 0; i < samples.size(); ++i)
-            ASSERT_EQ(samples[i], shapedOne(sweep()[i], a))
-                << "x " << sweep()[i] << ", amount " << a << (AnalogShaper::usesAvx2() ? " (AVX2)" : "");
+            ASSERT_EQ(samples[i], shapedOne(input[i], a))
+                << "x " << input[i] << ", amount " << a << (AnalogShaper::usesAvx2() ? " (AVX2)" : "");
     }
 }
 
