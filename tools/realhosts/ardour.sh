@@ -58,17 +58,17 @@ first_sound() { # first_sound <wav>
 onset_gap="the first 256 samples of sound are lost in Ardour's export"
 latency_gap="the de-esser's latency grows by a 256-sample frame on the first block that is not whole frames"
 
+sound_starts_together() { # sound_starts_together <first sound> <first sound>: within 8 samples
+    [ -n "$1" ] && [ -n "$2" ] && near "$1" "$2" 8
+}
+
 check_onset() { # check_onset <format>
     local dry wet
     dry=$(first_sound "$work/dry.wav")
     wet=$(first_sound "$work/$1.wav")
-    if [ -n "$wet" ] && [ -n "$dry" ] && [ $((wet - dry)) -le 8 ] && [ $((dry - wet)) -le 8 ]; then
-        pass "Ardour $1: the export starts sounding with the dry one (sample $wet, dry $dry)"
-        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
-    else
-        known=$((known + 1))
-        echo "KNOWN Ardour $1: the export starts sounding at sample ${wet:-never}, the dry one at $dry ($onset_gap)"
-    fi
+    known_gap "Ardour $1: the export starts sounding with the dry one (sample $wet, dry $dry)" \
+        "Ardour $1: the export starts sounding at sample ${wet:-never}, the dry one at $dry ($onset_gap)" \
+        sound_starts_together "$wet" "$dry"
 }
 
 values_list() { # values_list "k=v;k=v": one k=v per line
@@ -89,21 +89,17 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
         return
     fi
     pass "Ardour $format: inserts the plug-in on a track and applies settings"
-    check "Ardour $format: reads the plug-in's latency ($(sed -n 's/^LATENCY //p' "$work/$format-insert.log"))" \
-        grep -q "latency $(sed -n 's/^LATENCY //p' "$work/$format-insert.log") samples" "$work/reference.log"
+    local latency played
+    latency=$(sed -n 's/^LATENCY //p' "$work/$format-insert.log")
+    check "Ardour $format: reads the plug-in's latency ($latency)" \
+        grep -q "latency $latency samples" "$work/reference.log"
     expect_values "Ardour $format, inserted" "$work/$format-insert.log" "$@"
 
     ardour_step reopen "$dir" "$work/$format-reopen.log"
-    local latency played
-    latency=$(sed -n 's/^LATENCY //p' "$work/$format-insert.log")
     played=$(sed -n 's/^LATENCY_PLAYED //p' "$work/$format-reopen.log")
-    if [ -n "$played" ] && [ "$played" = "$latency" ]; then
-        pass "Ardour $format: the latency stays $latency samples once the transport has rolled"
-        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
-    else
-        known=$((known + 1))
-        echo "KNOWN Ardour $format: the latency is ${played:-unknown} samples once the transport has rolled, $latency before ($latency_gap)"
-    fi
+    known_gap "Ardour $format: the latency stays $latency samples once the transport has rolled" \
+        "Ardour $format: the latency is ${played:-unknown} samples once the transport has rolled, $latency before ($latency_gap)" \
+        test "${played:-unknown}" = "$latency"
     local expected=()
     mapfile -t expected < <(values_list "$settings")
     expect_values "Ardour $format, reopened" "$work/$format-reopen.log" "${expected[@]}"

@@ -177,11 +177,7 @@ check_audacity_audio() {
     local to_dry latency
     to_dry=$(compare "$work/audacity-dry.wav" "$work/audacity.wav")
     latency=$(sed -n 's/.*latency \([0-9]*\) samples.*/\1/p' "$work/audacity-render.log")
-    if [ "$(field "$to_dry" lag)" = 0 ]; then
-        pass "Audacity: the output lines up with the dry noise"
-        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
-    else
-        known=$((known + 1))
-        echo "KNOWN Audacity: the output is $(field "$to_dry" lag) samples behind the dry noise (the plug-in's latency, ${latency:-unknown} samples, is not compensated)"
-    fi
+    known_gap "Audacity: the output lines up with the dry noise" \
+        "Audacity: the output is $(field "$to_dry" lag) samples behind the dry noise (the plug-in's latency, ${latency:-unknown} samples, is not compensated)" \
+        test "$(field "$to_dry" lag)" = 0
 }

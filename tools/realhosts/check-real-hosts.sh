@@ -65,6 +65,20 @@ check() { # check <description> <command...>
     if "$@"; then pass "$description"; else fail "$description"; fi
 }
 
+# A check of a gap known and described in the README: listed as KNOWN while it fails, and once it
+# passes, a reminder to remove its mark.
+known_gap() { # known_gap <description when it passes> <description of the gap> <command...>
+    local passing=$1 gap=$2
+    shift 2
+    if "$@"; then
+        pass "$passing"
+        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
+    else
+        known=$((known + 1))
+        echo "KNOWN $gap"
+    fi
+}
+
 # "key value" lines of quorlane_host compare, as key=value for the checks below.
 compare() {
     "$host" compare "$1" "$2" | awk '{ print $1 "=" $2 }'
