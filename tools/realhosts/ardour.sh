@@ -128,6 +128,24 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
         near "$(field "$to_reference" gain_db)" -6 0.1
 }
 
+# Every check below measures against the dry export. Once a run here gave both formats the same lag
+# and level against it, far off, while a rerun passed: the dry export itself was off. So the dry session
+# is exported until two exports in a row are alike.
+export_dry() { # export_dry <session dir>: leaves dry.wav
+    local try alike
+    export_session "$1" "$work/dry.wav" || return 1
+    for ((try = 1; try <= 3; try++)); do
+        export_session "$1" "$work/dry-again.wav" || return 1
+        alike=$(compare "$work/dry.wav" "$work/dry-again.wav")
+        if [ "$(field "$alike" lag)" = 0 ] && near "$(field "$alike" gain_db)" 0 0.01; then
+            return 0
+        fi
+        echo "      two dry exports differ (lag $(field "$alike" lag), $(field "$alike" gain_db) dB): exported again"
+        mv "$work/dry-again.wav" "$work/dry.wav"
+    done
+    return 1
+}
+
 check_ardour() {
     wanted ardour7-lua ardour7-export || return
     [ -x "$ardour_lib/ardour-vst3-scanner" ] || { fail "Ardour's VST3 scanner is not in $ardour_lib"; return; }
@@ -139,8 +157,8 @@ check_ardour() {
         return
     fi
     pass "Ardour: records a track from the dummy backend's pink noise"
-    if ! export_session "$work/ardour/dry/check" "$work/dry.wav"; then
-        fail "Ardour: exports the dry session"
+    if ! export_dry "$work/ardour/dry/check"; then
+        fail "Ardour: exports the dry session (two exports alike)"
         return
     fi
 
