@@ -10,11 +10,6 @@
 #include <set>
 #include <vector>
 
-struct ValueARMonitorTestAccess
-{
-    static float target(const ValueARMonitor<float>& monitor) { return monitor.targetValue.load(); }
-};
-
 namespace
 {
 using Id = DspPipeline::StepId;
@@ -152,14 +147,13 @@ TEST_F(DspPipelineTest, FeedsTheLevelMonitorsAndRestsThemOnEmptyBlocks)
     pipeline.process(buffer);
 
     // A 0.5 sine has an RMS of 0.354; the block holds whole cycles to within a small fraction.
-    EXPECT_NEAR(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor), 0.5f / std::sqrt(2.0f),
-                0.005f);
-    EXPECT_GT(ValueARMonitorTestAccess::target(*fixture.state.outputLevelMonitor), 0.0f);
+    EXPECT_NEAR(fixture.state.inputLevelMonitor->getTargetValue(), 0.5f / std::sqrt(2.0f), 0.005f);
+    EXPECT_GT(fixture.state.outputLevelMonitor->getTargetValue(), 0.0f);
 
     juce::AudioBuffer<float> empty(2, 0);
     pipeline.process(empty);
-    EXPECT_EQ(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor), 0.0f);
-    EXPECT_EQ(ValueARMonitorTestAccess::target(*fixture.state.outputLevelMonitor), 0.0f);
+    EXPECT_EQ(fixture.state.inputLevelMonitor->getTargetValue(), 0.0f);
+    EXPECT_EQ(fixture.state.outputLevelMonitor->getTargetValue(), 0.0f);
 }
 
 TEST_F(DspPipelineTest, LeavesAudioUntouchedBeforePreparationAndForExtraChannels)
@@ -200,10 +194,9 @@ TEST_F(DspPipelineTest, NonFiniteInputNeverReachesTheMetersOrSticks)
         auto buffer = Signals::noise(2, 128, 0.5f);
         buffer.setSample(1, 127, bad);
         pipeline.process(buffer);
-        EXPECT_TRUE(std::isfinite(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor)));
-        EXPECT_TRUE(std::isfinite(ValueARMonitorTestAccess::target(*fixture.state.outputLevelMonitor)));
-        EXPECT_NEAR(ValueARMonitorTestAccess::target(*fixture.state.inputLevelMonitor),
-                    0.5f / std::sqrt(3.0f), 0.05f)
+        EXPECT_TRUE(std::isfinite(fixture.state.inputLevelMonitor->getTargetValue()));
+        EXPECT_TRUE(std::isfinite(fixture.state.outputLevelMonitor->getTargetValue()));
+        EXPECT_NEAR(fixture.state.inputLevelMonitor->getTargetValue(), 0.5f / std::sqrt(3.0f), 0.05f)
             << "the bad sample counts as silence; the rest is uniform noise of RMS 0.29";
     }
 }
