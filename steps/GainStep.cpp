@@ -17,6 +17,10 @@ void GainStep::process(juce::AudioBuffer<float>& buffer)
         juce::Decibels::decibelsToGain(outputLevelValue.get(), AudioUtils::defaultMinusInfinitydB);
     const int numSamples = buffer.getNumSamples();
 
+    if (!hasProcessed)
+        previousGain = targetGain;
+    hasProcessed = true;
+
     if (buffer.getNumChannels() > 0 && numSamples > 0 && !buffer.hasBeenCleared())
     {
         const float increment = (targetGain - previousGain) / (float)numSamples;

@@ -6,7 +6,8 @@
 
 /**
     The strip's output level: applies the `outputLevel` parameter as a linear gain, ramped in a
-    straight line across each block from the gain of the previous block.
+    straight line across each block from the gain of the previous block. The first block takes the
+    level as it is: the audio starts at its level instead of fading in from silence.
 */
 class GainStep : public AudioProcessingStep
 {
@@ -22,4 +23,5 @@ public:
 private:
     RawParameter outputLevelValue;
     float previousGain = 0.0f;
+    bool hasProcessed = false;
 };

@@ -45,16 +45,32 @@ protected:
     }
 };
 
-TEST_F(GainStepTest, FirstBlockFadesInFromSilenceThenZeroDecibelsIsBitExact)
+// Audio starts at its level: a clip processed in one block (as Audacity does) would otherwise be a
+// fade from silence from end to end.
+TEST_F(GainStepTest, FirstBlockTakesTheLevelWithoutAFadeAndZeroDecibelsIsBitExact)
 {
-    expectRamp(appliedGains(0.0f, 256, 2), 0.0, 1.0);
+    for (float levelDb : {0.0f, -6.0f, 6.0f})
+    {
+        SCOPED_TRACE(levelDb);
+        GainStep fresh{app.state};
+        app.set("outputLevel", levelDb);
+        const auto input = Signals::noise(2, 8192);
+        auto block = input;
 
-    const auto input = Signals::noise(2, 256);
-    auto block = input;
-    step.process(block);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 256; ++i)
-            ASSERT_EQ(block.getSample(channel, i), input.getSample(channel, i));
+        fresh.process(block);
+
+        const float gain = (float)std::pow(10.0, levelDb / 20.0);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                ASSERT_NEAR(block.getSample(channel, i), input.getSample(channel, i) * gain,
+                            1.0e-6f * std::abs(input.getSample(channel, i)))
+                    << "the level in single precision, sample " << i;
+        if (levelDb == 0.0f)
+        {
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                ASSERT_EQ(block.getSample(0, i), input.getSample(0, i));
+        }
+    }
 }
 
 TEST_F(GainStepTest, LevelChangeRampsAcrossOneBlockThenHolds)
