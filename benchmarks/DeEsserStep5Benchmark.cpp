@@ -45,8 +45,6 @@ void BM_MatchBuffersProcessor(benchmark::State& state)
 {
     const int blockSize = (int)state.range(0);
     MatchBuffersProcessor matcher(numChannels, 256, [](juce::AudioBuffer<float>&) {}, {});
-    matcher.resizeBuffers(blockSize, numChannels);
-    matcher.reset();
 
     StepBenchmark::run(state, sampleRate, sibilantSignal(blockSize),
                        [&](auto& block) { matcher.process(block); });

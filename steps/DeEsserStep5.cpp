@@ -48,7 +48,7 @@ void DeEsserStep5::prepare(const juce::dsp::ProcessSpec& spec)
     for (auto* smoother : {&leftCrossoverSmoother, &rightCrossoverSmoother, &reductionSmoother})
         jumpToTarget(*smoother);
 
-    updateFftResources((int)spec.maximumBlockSize, (int)spec.numChannels);
+    updateFftResources((int)spec.numChannels);
     reset();
 }
 
@@ -76,7 +76,7 @@ void DeEsserStep5::updateSmoothingParameters()
     reductionSmoother.setTargetValue(deEsserReductionValue.get());
 }
 
-void DeEsserStep5::updateFftResources(int maximumBlockSize, int numChannels)
+void DeEsserStep5::updateFftResources(int numChannels)
 {
     fft = std::make_unique<RealFft>(fftOrder);
     fftSize = fft->getSize();
@@ -95,8 +95,7 @@ void DeEsserStep5::updateFftResources(int maximumBlockSize, int numChannels)
     auto matcher = std::make_unique<MatchBuffersProcessor>(
         numChannels, fftSize, [this](juce::AudioBuffer<float>& frame) { processFrame(frame); },
         [this](int latency) { reportLatency(latency); });
-    matcher->resizeBuffers(maximumBlockSize, numChannels);
-    matcher->reset();
+    matcher->announceLatency();
     matchBuffersProcessor = std::move(matcher);
 }
 

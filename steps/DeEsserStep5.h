@@ -14,7 +14,8 @@
     The strip's de-esser. In frames of 256 samples it compares, with an FFT, the power density
     between the two crossovers with that of the whole spectrum and turns the whole frame down, all
     frequencies alike, the more the band stands out. In isolate mode it outputs only what it removed.
-    Frames are matched to host blocks with a latency that it reports through its callback.
+    Frames are matched to host blocks with a latency of one frame that it reports, through its
+    callback, when it is prepared.
 */
 class DeEsserStep5 : public AudioProcessingStep
 {
@@ -25,7 +26,7 @@ public:
     /** Builds the FFT and the frame matcher for the processing set-up, reports the latency and resets. */
     void prepare(const juce::dsp::ProcessSpec& spec) override;
 
-    /** De-esses the block in place; the first block after a reset reports the latency again. */
+    /** De-esses the block in place. */
     void process(juce::AudioBuffer<float>& buffer) override;
 
     /** Clears the gain stage and the frame matcher. */
@@ -34,8 +35,8 @@ public:
     /** Gives the crossover and reduction smoothers the current parameter values as targets. */
     void updateSmoothingParameters();
 
-    /** Builds the FFT, window, copy buffer and frame matcher for the block length and channels. */
-    void updateFftResources(int maximumBlockSize, int numChannels);
+    /** Builds the FFT, window, copy buffer and frame matcher for the channels, and reports the latency. */
+    void updateFftResources(int numChannels);
 
     /**
         Whether an FFT bin lies in the band: its lower edge at or above `leftHz` and its upper edge
@@ -43,7 +44,7 @@ public:
     */
     static bool isBandBin(int bin, float binWidthHz, float leftHz, float rightHz);
 
-    /** The order of the analysis FFT; a frame of 2^fftOrder samples bounds the latency the step reports. */
+    /** The order of the analysis FFT; a frame of 2^fftOrder samples is the step's latency. */
     static constexpr int fftOrder = 8;
 
 private:

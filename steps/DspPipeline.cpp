@@ -25,9 +25,6 @@ const std::array<DspPipeline::Sequence, 6> orderTable = {{
     {Id::lowCut, Id::bell, Id::highShelf, Id::compressor, Id::deEsser},
 }};
 
-// The de-esser's frame length bounds the latency it can report.
-constexpr int maxDeEsserLatency = 1 << DeEsserStep5::fftOrder;
-
 // Rates outside this range are not audio the strip is made for: it passes such audio unchanged.
 constexpr double lowestRate = 44100.0;
 constexpr double highestRate = 768000.0;
@@ -64,33 +61,14 @@ void DspPipeline::setupProcessingSteps()
     bellStep = std::make_unique<BellStep>(appState);
     highShelfStep = std::make_unique<HighShelfStep>(appState);
     optoCompressorStep = std::make_unique<OptoCompressorStep>(appState);
-    deEsserStep = std::make_unique<DeEsserStep5>(appState,
-                                                 [this](int samples)
-                                                 {
-                                                     deEsserLatency = samples;
-                                                     updateTotalLatency();
-                                                 });
-    saturationStep = std::make_unique<SaturationStep>(appState,
-                                                      [this](int samples)
-                                                      {
-                                                          saturationLatency = samples;
-                                                          updateTotalLatency();
-                                                      });
+    // The steps report their latencies while they are prepared; the host hears only the total, once,
+    // at the end of the preparation.
+    deEsserStep = std::make_unique<DeEsserStep5>(appState, [this](int samples) { deEsserLatency = samples; });
+    saturationStep =
+        std::make_unique<SaturationStep>(appState, [this](int samples) { saturationLatency = samples; });
     gainStep = std::make_unique<GainStep>(appState);
     inputMeter = std::make_unique<LevelMeter>();
     outputMeter = std::make_unique<LevelMeter>();
-}
-
-void DspPipeline::updateTotalLatency()
-{
-    const int total = deEsserLatency + saturationLatency;
-
-    if (total == totalLatency)
-        return;
-
-    totalLatency = total;
-    bypassDelayLine.setDelay((float)total);
-    onLatencyChanged(total);
 }
 
 void DspPipeline::prepare(double sampleRate, int samplesPerBlock, int numInputChannels)
@@ -100,7 +78,6 @@ void DspPipeline::prepare(double sampleRate, int samplesPerBlock, int numInputCh
     if (!processingEnabled)
     {
         // The audio passes undelayed, so the host must not compensate a latency.
-        totalLatency = 0;
         onLatencyChanged(0);
         return;
     }
@@ -122,17 +99,16 @@ void DspPipeline::prepare(double sampleRate, int samplesPerBlock, int numInputCh
     outputMeter->reset();
     restLevelMonitors();
 
-    totalLatency = deEsserLatency + saturationLatency;
+    const int totalLatency = deEsserLatency + saturationLatency;
     bypassDelayLine.setDelay((float)totalLatency);
     onLatencyChanged(totalLatency);
 }
 
-// The delay line is sized for the largest latency the steps can report, so the bypassed signal is
-// always delayed by exactly the latency the host compensates, whatever the block size.
+// The delay line holds the whole latency the steps reported, so the bypassed signal is always
+// delayed by exactly the latency the host compensates, whatever the block size.
 void DspPipeline::prepareBypassDelay(const juce::dsp::ProcessSpec& spec)
 {
-    bypassDelayLine.setMaximumDelayInSamples(
-        juce::jmax((int)spec.maximumBlockSize, maxDeEsserLatency + saturationLatency));
+    bypassDelayLine.setMaximumDelayInSamples(deEsserLatency + saturationLatency);
     bypassDelayLine.prepare(spec);
 }
 

@@ -72,12 +72,10 @@ private:
     RawParameter dspOrderSelectorValue;
     int deEsserLatency = 0;
     int saturationLatency = 0;
-    int totalLatency = -1;
     int preparedChannels = 0;
     int currentOrder = 0;
     int unclippedDeEsserSamples = 0;
 
-    void updateTotalLatency();
     void prepareBypassDelay(const juce::dsp::ProcessSpec& spec);
     bool canProcess(const juce::AudioBuffer<float>& buffer) const;
     void restLevelMonitors();

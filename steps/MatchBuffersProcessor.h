@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <functional>
 
 /**
@@ -9,12 +10,10 @@
     any length.
 
     Host samples are collected into non-overlapping frames; each full frame goes through the frame
-    callback, and the processed samples come back in blocks of the host's length, delayed by a
-    latency announced through the latency callback. The latency is fixed by the first block after a
-    reset; should a later block be one that latency cannot fill, the delay grows once to a whole
-    frame, which fills any block, and the stream goes on with a single gap of silence.
-
-    At every block boundary inputFifoCount + outputFifoCount equals the latency.
+    callback, and the processed samples come back delayed by exactly one frame. A frame is complete
+    by the time its first sample is due, so that delay fills blocks of every length, however they
+    vary: the latency is the same from preparation on and never changes while audio runs. Hosts
+    read it at the start of a roll or an export and align the track by it.
 */
 class MatchBuffersProcessor
 {
@@ -26,13 +25,10 @@ public:
     MatchBuffersProcessor(int numChannels, int frameSize, FrameCallback frameCallback,
                           LatencyCallback latencyCallback);
 
-    /**
-        Makes room for host blocks of up to `blockLength` samples and, on the first call after a
-        reset, fixes and announces the latency for that block length.
-    */
-    void resizeBuffers(int blockLength, int numChannels);
+    /** Tells the latency callback the delay: one whole frame. */
+    void announceLatency();
 
-    /** Drops everything buffered; the next block (or resizeBuffers) fixes the latency anew. */
+    /** Drops everything buffered: the next frame starts with the next host sample. */
     void reset();
 
     /**
@@ -42,38 +38,20 @@ public:
     */
     void process(juce::AudioBuffer<float>& buffer);
 
-    /** The delay in samples currently applied (0 until it is fixed). */
-    int getLatency() const { return latency; }
+    /** The delay in samples: one frame. */
+    int getLatency() const { return frameSize; }
 
-    int getNumChannels() const { return inputFifo.getNumChannels(); }
-
-    /** The delay that blocks of `blockLength` samples need with frames of `frameSize` samples. */
-    static int latencyFor(int frameSize, int blockLength);
-
-    /** Removes the first n samples of every channel, moving the rest to the start and zeroing the end. */
-    static void removeFromStart(juce::AudioBuffer<float>& buffer, int n);
+    int getNumChannels() const { return frames[0].getNumChannels(); }
 
 private:
     FrameCallback frameCallback;
     LatencyCallback latencyCallback;
-    juce::AudioBuffer<float> inputFifo;
-    int inputFifoCount = 0;
-    juce::AudioBuffer<float> outputFifo;
-    int outputFifoCount = 0;
-    juce::AudioBuffer<float> frameBuffer;
     int frameSize;
+    // One frame being filled with host samples while the other, processed, is played out; a sample
+    // leaves from the same position that its successor one frame later enters.
+    std::array<juce::AudioBuffer<float>, 2> frames;
+    int fillingFrame = 0;
     int frameFill = 0;
-    juce::AudioBuffer<float> outputBlock;
-    int outputWritten = 0;
-    int lastBlockSize = 0;
-    int latency = 0;
 
-    void fixLatency(int blockLength);
-    bool canFill(int blockLength) const;
-    void growLatencyToOneFrame();
-    void announceLatency();
     void processSpan(juce::AudioBuffer<float>& buffer, int start, int length);
-    void drainOutputFifo(int length);
-    int processFrame(const juce::AudioBuffer<float>& host, int start, int length, int consumed);
-    void keepRemainingInput(const juce::AudioBuffer<float>& host, int start, int length, int consumed);
 };

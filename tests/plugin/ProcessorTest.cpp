@@ -156,10 +156,10 @@ TEST(ProcessorTest, TellsTheHostOnlyOfRealLatencyChanges)
 
     processor.prepareToPlay(48000.0, 512);
     const int latency = processor.getLatencySamples();
-    EXPECT_GT(latency, 0) << "the oversampler always adds latency";
-    EXPECT_EQ(listener.latencyChanges, 1);
+    EXPECT_GT(latency, 256) << "a de-esser frame, and the oversampler's own";
+    EXPECT_EQ(listener.latencyChanges, 1) << "one value, not the steps' partial sums";
 
-    processor.prepareToPlay(48000.0, 512);
+    processor.prepareToPlay(48000.0, 64);
     EXPECT_EQ(listener.latencyChanges, 1);
     EXPECT_EQ(processor.getLatencySamples(), latency);
 

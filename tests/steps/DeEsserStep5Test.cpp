@@ -47,12 +47,16 @@ protected:
     float meter() const { return app.state.deEsserReductionMonitor->getTargetValue(); }
 };
 
-/** Output over input level in dB across the last tenth of a second (latency 0). */
+/** The step's delay: one 256-sample frame. */
+constexpr int latency = 256;
+
+/** Output over input level in dB across the last tenth of a second, the output a frame later. */
 double steadyGainDb(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output)
 {
     const int length = (int)(sampleRate / 10);
     const int start = input.getNumSamples() - length;
-    return 20.0 * std::log10(Signals::rms(output, 0, start, length) / Signals::rms(input, 0, start, length));
+    return 20.0 * std::log10(Signals::rms(output, 0, start, length) /
+                             Signals::rms(input, 0, start - latency, length));
 }
 } // namespace
 
@@ -134,41 +138,51 @@ TEST_F(DeEsserStep5Test, IsolateOutputsTheRemovedPartWithInvertedPolarity)
         const double gain = frequency > 5000.0 ? dbToGain(fullCutDb(app.get("deEsserReduction"))) : 1.0;
         for (int i = input.getNumSamples() / 2; i < input.getNumSamples(); ++i)
             // (gain - 1) x input in single precision on samples up to 0.5.
-            ASSERT_NEAR(output.getSample(1, i), (gain - 1.0) * input.getSample(1, i), 1e-6) << i;
+            ASSERT_NEAR(output.getSample(1, i), (gain - 1.0) * input.getSample(1, i - latency), 1e-6) << i;
     }
 }
 
-TEST_F(DeEsserStep5Test, LatencyIsReportedWhenPreparedAndAgainForTheFirstBlock)
+TEST_F(DeEsserStep5Test, LatencyIsOneFrameFromPreparationOnWhateverTheBlocks)
 {
     struct Case
     {
-        int maximumBlockSize, blockLength, latency;
+        int maximumBlockSize;
+        std::vector<int> lengths;
     };
-    for (const auto& c : {Case{512, 128, 128}, Case{256, 256, 0}, Case{512, 100, 256}, Case{512, 512, 0}})
+    for (const auto& c : {Case{512, {128}}, Case{256, {256}}, Case{512, {100}}, Case{1024, {1018, 6, 1024}},
+                          Case{64, {512, 1, 37}}})
     {
-        SCOPED_TRACE(c.blockLength);
+        SCOPED_TRACE(c.lengths.front());
         latencies = {};
         prepare(c.maximumBlockSize);
-        const int preparedLatency = MatchBuffersProcessor::latencyFor(256, c.maximumBlockSize);
         // Below the band nothing is cut, so the output is the input, delayed.
-        const auto input =
-            Signals::sine(2, HostBlocks::totalLength({c.blockLength}, 40), 1000.0, sampleRate, 0.5f);
+        const auto input = Signals::sine(2, HostBlocks::totalLength(c.lengths, 20), 1000.0, sampleRate, 0.5f);
 
-        const auto output = run(input, {c.blockLength});
+        const auto output = run(input, c.lengths);
 
-        EXPECT_EQ(latencies.all(), (std::vector<int>{preparedLatency, c.latency}));
+        EXPECT_EQ(latencies.all(), std::vector<int>{latency}) << "reported when prepared, never by a block";
         for (int i = 0; i < output.getNumSamples(); ++i)
-            ASSERT_EQ(output.getSample(0, i), i < c.latency ? 0.0f : input.getSample(0, i - c.latency)) << i;
+            ASSERT_EQ(output.getSample(0, i), i < latency ? 0.0f : input.getSample(0, i - latency)) << i;
     }
 }
 
-TEST_F(DeEsserStep5Test, ShorterBlockAfterTheFirstGrowsTheLatencyOnceWithoutAllocating)
+// The frames fall on the same samples whatever the host's blocks, so the de-essed audio is too.
+TEST_F(DeEsserStep5Test, OutputIsTheSameForEveryBlockPatternWithoutAllocating)
 {
     app.set("isolateDeEssed", 1.0f);
-    prepare(512);
-    const std::vector<int> lengths{512, 100, 37, 512, 1, 300, 64, 256};
-    auto audio = Signals::noise(2, HostBlocks::totalLength(lengths, 6));
+    app.set("deEsserReduction", 0.28f);
+    auto input = Signals::noise(2, 48000);
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        input.setSample(0, i,
+                        input.getSample(0, i) + 0.5f * (float)std::sin(2.0 * juce::MathConstants<double>::pi *
+                                                                       9000.0 * i / sampleRate));
 
+    prepare(256);
+    const auto reference = run(input, {256});
+
+    const std::vector<int> lengths{512, 100, 37, 512, 1, 300, 64, 256};
+    prepare(512);
+    auto audio = input;
     int allocations = -1, locks = -1;
     {
         RealtimeGuard guard;
@@ -180,7 +194,10 @@ TEST_F(DeEsserStep5Test, ShorterBlockAfterTheFirstGrowsTheLatencyOnceWithoutAllo
 
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(locks, 0);
-    EXPECT_EQ(latencies.all(), (std::vector<int>{0, 0, 256}));
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            ASSERT_EQ(audio.getSample(channel, i), reference.getSample(channel, i)) << channel << " " << i;
+    EXPECT_EQ(latencies.all(), (std::vector<int>{latency, latency}));
 }
 
 TEST_F(DeEsserStep5Test, AudioPassesUntouchedBeforePreparationAndWithUnpreparedChannels)
@@ -199,5 +216,5 @@ TEST_F(DeEsserStep5Test, AudioPassesUntouchedBeforePreparationAndWithUnpreparedC
             ASSERT_EQ(beforePreparation.getSample(channel, i), sibilant.getSample(channel, i));
             ASSERT_EQ(threeChannels.getSample(channel, i), sibilant.getSample(channel, i));
         }
-    EXPECT_EQ(latencies.all(), (std::vector<int>{0}));
+    EXPECT_EQ(latencies.all(), std::vector<int>{latency});
 }

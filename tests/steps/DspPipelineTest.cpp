@@ -106,25 +106,38 @@ TEST_F(DspPipelineTest, ProcessesOnlyAtSensibleFullRatesWithInputChannels)
     }
 }
 
-TEST_F(DspPipelineTest, ReportsIntermediateAndFinalLatencies)
+// Hosts read the latency when a roll or an export starts and align the track by it: one value, the
+// same for every block size, told once per preparation and never while audio runs.
+TEST_F(DspPipelineTest, ReportsOneLatencyWhenPreparedThatNoBlockChanges)
 {
-    pipeline.prepare(48000.0, 128, 2);
-    ASSERT_EQ(latencyReports.size(), 3u);
-    const int deEsser = latencyReports[0];
-    const int total = latencyReports[1];
-    EXPECT_EQ(deEsser, 128) << "frames of 256 from blocks of 128";
-    EXPECT_GT(total, deEsser) << "the oversampler adds its own";
-    EXPECT_EQ(latencyReports[2], total) << "every enabled preparation ends with the total";
+    std::set<int> totals;
+    for (int blockSize : {64, 128, 256, 1000, 1024})
+    {
+        SCOPED_TRACE(blockSize);
+        latencyReports.clear();
+        pipeline.prepare(48000.0, blockSize, 2);
+        ASSERT_EQ(latencyReports.size(), 1u);
+        EXPECT_GT(latency(), 256) << "a de-esser frame, and the oversampler's own";
+        totals.insert(latency());
 
-    // A shorter first block fixes the de-esser's latency for the length the host really uses.
-    auto buffer = Signals::noise(2, 100);
-    pipeline.process(buffer);
-    EXPECT_EQ(latency(), total - 128 + 256);
+        auto audio = Signals::noise(2, 20000);
+        int start = 0;
+        for (int i = 0; start < audio.getNumSamples(); ++i)
+        {
+            const int lengths[] = {blockSize - 6, 6, 1, 100, 37, 4096};
+            const int length = std::min(lengths[i % 6], audio.getNumSamples() - start);
+            juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), 2, start, length);
+            pipeline.process(block);
+            start += length;
+        }
+        EXPECT_EQ(latencyReports.size(), 1u);
+    }
+    EXPECT_EQ(totals.size(), 1u);
 }
 
 TEST_F(DspPipelineTest, BypassDelaysByExactlyTheReportedLatency)
 {
-    for (int blockSize : {64, 512})
+    for (int blockSize : {1, 64, 512})
     {
         SCOPED_TRACE(blockSize);
         latencyReports.clear();

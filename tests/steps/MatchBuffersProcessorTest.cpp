@@ -23,50 +23,40 @@ juce::AudioBuffer<float> countingSignal(int numSamples)
     return buffer;
 }
 
-/**
-    What the matcher must return with negating frames: the input negated and delayed by `latency`;
-    when `gapAt` is not negative, `gap` zeros are inserted at that output position and the delay
-    grows by `gap` from there on.
-*/
-float expectedSample(const juce::AudioBuffer<float>& input, int channel, int n, int latency, int gapAt,
-                     int gap)
-{
-    int source = n - latency;
-    if (gapAt >= 0 && n >= gapAt)
-        source = n < gapAt + gap ? -1 : n - latency - gap;
-    return source < 0 ? 0.0f : -input.getSample(channel, source);
-}
-
-/** The first output position that differs from the expectation, or -1. */
-int firstMismatch(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, int latency,
-                  int gapAt = -1, int gap = 0)
+/** The first output position that is not the input negated and delayed by one frame, or -1. */
+int firstMismatch(const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output)
 {
     for (int n = 0; n < output.getNumSamples(); ++n)
         for (int channel = 0; channel < output.getNumChannels(); ++channel)
-            if (output.getSample(channel, n) != expectedSample(input, channel, n, latency, gapAt, gap))
+        {
+            const float expected = n < frameSize ? 0.0f : -input.getSample(channel, n - frameSize);
+            if (output.getSample(channel, n) != expected)
                 return n;
+        }
     return -1;
 }
 
-/** A stereo matcher whose frame callback negates the frame, so every sample shows whether it was processed
- * once. */
+/**
+    A stereo matcher whose frame callback negates the frame, so every sample shows whether it was
+    processed once, and records each frame's first sample, which shows where frames start.
+*/
 struct NegatingMatcher
 {
     HostBlocks::LatencyLog log;
-    int frames = 0;
+    std::vector<float> frameStarts;
     MatchBuffersProcessor matcher{2, frameSize,
                                   [this](juce::AudioBuffer<float>& frame)
                                   {
-                                      ++frames;
+                                      frameStarts.push_back(frame.getSample(0, 0));
                                       frame.applyGain(-1.0f);
                                   },
                                   [this](int latency) { log.add(latency); }};
 
-    /** What the owner does when it prepares: room for its maximum block length, then a reset. */
-    explicit NegatingMatcher(int maximumBlockLength)
+    /** What the owner does when it prepares. */
+    NegatingMatcher()
     {
-        matcher.resizeBuffers(maximumBlockLength, 2);
-        matcher.reset();
+        frameStarts.reserve(1024);
+        matcher.announceLatency();
     }
 
     juce::AudioBuffer<float> run(const juce::AudioBuffer<float>& input, const std::vector<int>& lengths)
@@ -79,81 +69,68 @@ struct NegatingMatcher
 };
 } // namespace
 
-TEST(MatchBuffersProcessorTest, ConstantBlockLengthsComeOutDelayedByTheirLatency)
-{
-    struct Case
-    {
-        int blockLength, latency;
-    };
-    for (const auto& c : {Case{64, 192}, Case{100, 256}, Case{128, 128}, Case{256, 0}, Case{300, 256},
-                          Case{441, 256}, Case{512, 0}})
-    {
-        SCOPED_TRACE(c.blockLength);
-        NegatingMatcher fixture(c.blockLength);
-        const auto input = countingSignal(HostBlocks::totalLength({c.blockLength}, 30));
-
-        const auto output = fixture.run(input, {c.blockLength});
-
-        EXPECT_EQ(fixture.log.all(), (std::vector<int>{c.latency, c.latency}));
-        EXPECT_EQ(MatchBuffersProcessor::latencyFor(frameSize, c.blockLength), c.latency);
-        EXPECT_EQ(firstMismatch(input, output, c.latency), -1);
-        EXPECT_EQ(fixture.frames, (c.latency + input.getNumSamples()) / frameSize)
-            << "frames do not overlap: each sample goes through exactly one";
-    }
-}
-
-TEST(MatchBuffersProcessorTest, FirstBlockAfterPreparationAnnouncesTheLatencyForItsOwnLength)
-{
-    NegatingMatcher fixture(512);
-    const auto input = countingSignal(HostBlocks::totalLength({128}, 20));
-
-    const auto output = fixture.run(input, {128});
-
-    EXPECT_EQ(fixture.log.all(), (std::vector<int>{0, 128}));
-    EXPECT_EQ(firstMismatch(input, output, 128), -1);
-}
-
-// Hosts split blocks at automation points, loop ends and transport changes. A block the fixed
-// latency cannot fill makes the matcher grow its delay once to a whole frame: the stream goes on
-// without dropping or repeating a sample, with one gap of silence where the delay grew.
-TEST(MatchBuffersProcessorTest, VaryingBlockLengthsKeepTheStreamWhole)
+// Hosts split blocks at automation points, loop ends and the first cycle of a roll; some send
+// blocks longer than they announced, or a short last one. The delay is one frame, announced once,
+// and the frames fall on the same samples whatever the blocks.
+TEST(MatchBuffersProcessorTest, EveryBlockPatternComesOutDelayedByOneFrameInTheSameFrames)
 {
     struct Case
     {
         const char* name;
-        int maximumBlockLength;
         std::vector<int> lengths;
-        std::vector<int> announced;
-        int gapAt; // -1: the first latency fills every block
     };
     const std::vector<Case> cases{
-        {"100 after 512 cannot be filled without delay", 512, {512, 100, 37, 512, 1, 300}, {0, 0, 256}, 512},
-        {"128 ahead of 100, 28 samples still queued", 128, {128, 128, 128, 100}, {128, 128, 256}, 512},
-        {"multiples of the frame never need delay", 512, {256, 512, 768}, {0, 0}, -1},
-        {"a latency of 192 fills 64, 128 and 192", 64, {64, 128, 192}, {192, 192}, -1},
-        {"longer than prepared, with a whole frame of delay", 256, {1000}, {0, 256}, -1},
-        {"longer than prepared, a multiple of the frame", 256, {1024}, {0, 0}, -1},
+        {"whole frames", {256}},
+        {"two frames a block", {512}},
+        {"divisors of the frame", {64}},
+        {"half frames", {128}},
+        {"no common measure", {100}},
+        {"a frame and some", {300}},
+        {"44.1 kHz at 10 ms", {441}},
+        {"one sample at a time", {1}},
+        {"a roll's split first cycle, then whole ones", {1018, 6, 1024, 1024}},
+        {"varying, short and long", {512, 100, 37, 512, 1, 300, 64, 2048}},
+        {"one block longer than several frames", {5000}},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        NegatingMatcher fixture(c.maximumBlockLength);
-        const auto input = countingSignal(HostBlocks::totalLength(c.lengths, 8));
+        NegatingMatcher fixture;
+        const auto input = countingSignal(HostBlocks::totalLength(c.lengths, 12) + 77); // a short last block
 
         const auto output = fixture.run(input, c.lengths);
 
-        EXPECT_EQ(fixture.log.all(), c.announced);
-        const int firstLatency = c.announced[1];
-        EXPECT_EQ(firstMismatch(input, output, firstLatency, c.gapAt, frameSize - firstLatency), -1);
-        EXPECT_EQ(fixture.matcher.getLatency(), c.announced.back());
+        EXPECT_EQ(fixture.log.all(), std::vector<int>{frameSize}) << "announced once, never by a block";
+        EXPECT_EQ(fixture.matcher.getLatency(), frameSize);
+        EXPECT_EQ(firstMismatch(input, output), -1);
+        ASSERT_EQ((int)fixture.frameStarts.size(), input.getNumSamples() / frameSize)
+            << "frames do not overlap: each sample goes through exactly one";
+        for (size_t frame = 0; frame < fixture.frameStarts.size(); ++frame)
+            ASSERT_EQ(fixture.frameStarts[frame], input.getSample(0, (int)frame * frameSize)) << frame;
     }
 }
 
-TEST(MatchBuffersProcessorTest, ProcessingNeverAllocatesOrLocksOnceSizedEvenWhenTheLatencyGrows)
+TEST(MatchBuffersProcessorTest, ResetDropsWhatIsBufferedAndStartsAFrameWithTheNextSample)
 {
-    NegatingMatcher fixture(512);
-    const std::vector<int> lengths{512, 100, 37, 512, 1, 300, 64};
+    NegatingMatcher fixture;
+    fixture.run(countingSignal(1000), {300});
+
+    fixture.matcher.reset();
+    fixture.frameStarts.clear();
+    const auto input = countingSignal(2000);
+    const auto output = fixture.run(input, {128, 77});
+
+    EXPECT_EQ(firstMismatch(input, output), -1);
+    ASSERT_FALSE(fixture.frameStarts.empty());
+    EXPECT_EQ(fixture.frameStarts.front(), input.getSample(0, 0));
+    EXPECT_EQ(fixture.log.all(), std::vector<int>{frameSize}) << "a reset does not announce";
+}
+
+TEST(MatchBuffersProcessorTest, ProcessingNeverAllocatesOrLocks)
+{
+    NegatingMatcher fixture;
+    const std::vector<int> lengths{512, 100, 37, 512, 1, 300, 64, 4096};
     juce::AudioBuffer<float> audio = countingSignal(HostBlocks::totalLength(lengths, 4));
 
     int allocations = -1, locks = -1;
@@ -167,51 +144,27 @@ TEST(MatchBuffersProcessorTest, ProcessingNeverAllocatesOrLocksOnceSizedEvenWhen
 
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(locks, 0);
-    EXPECT_EQ(fixture.log.all(), (std::vector<int>{0, 0, 256}));
 }
 
 TEST(MatchBuffersProcessorTest, FewerChannelsAreDelayedAlikeAndMoreChannelsPassUntouched)
 {
-    NegatingMatcher fixture(128);
+    NegatingMatcher fixture;
     const auto stereo = countingSignal(HostBlocks::totalLength({128}, 8));
     juce::AudioBuffer<float> mono(stereo);
     mono.setSize(1, mono.getNumSamples(), true);
 
     const auto output = fixture.run(mono, {128});
-    EXPECT_EQ(firstMismatch(mono, output, 128), -1) << "the latency the matcher announced";
+    EXPECT_EQ(firstMismatch(mono, output), -1);
 
     const auto wide = countingSignal(128);
     juce::AudioBuffer<float> threeChannels(3, 128);
     for (int channel = 0; channel < 3; ++channel)
         threeChannels.copyFrom(channel, 0, wide, channel % 2, 0, 128);
     const juce::AudioBuffer<float> original(threeChannels);
-    const int framesBefore = fixture.frames;
+    const size_t framesBefore = fixture.frameStarts.size();
     fixture.matcher.process(threeChannels);
     for (int channel = 0; channel < 3; ++channel)
         for (int i = 0; i < 128; ++i)
             ASSERT_EQ(threeChannels.getSample(channel, i), original.getSample(channel, i));
-    EXPECT_EQ(fixture.frames, framesBefore);
-}
-
-TEST(MatchBuffersProcessorTest, RemoveFromStartShiftsAndZeroesTheTail)
-{
-    struct Case
-    {
-        int n;
-        std::vector<float> expectedFirstChannel;
-    };
-    for (const auto& c : {Case{-1, {1, 2, 3, 4, 5}}, Case{0, {1, 2, 3, 4, 5}}, Case{2, {3, 4, 5, 0, 0}},
-                          Case{4, {5, 0, 0, 0, 0}}, Case{5, {0, 0, 0, 0, 0}}, Case{7, {0, 0, 0, 0, 0}}})
-    {
-        SCOPED_TRACE(c.n);
-        auto buffer = countingSignal(5);
-
-        MatchBuffersProcessor::removeFromStart(buffer, c.n);
-
-        for (int i = 0; i < 5; ++i)
-        {
-            EXPECT_EQ(buffer.getSample(0, i), c.expectedFirstChannel[(size_t)i]) << i;
-            EXPECT_EQ(buffer.getSample(1, i), -c.expectedFirstChannel[(size_t)i]) << i;
-        }
-    }
+    EXPECT_EQ(fixture.frameStarts.size(), framesBefore);
 }
