@@ -1,5 +1,6 @@
 #include "core/AppState.h"
 
+#include "core/GuardedParameter.h"
 #include "core/ParameterTable.h"
 
 namespace
@@ -16,16 +17,15 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(const ParameterTable
         if (entry.label != nullptr)
             attributes = attributes.withLabel(entry.label);
         const juce::NormalisableRange<float> range(entry.start, entry.end, entry.interval, entry.skew);
-        return std::make_unique<juce::AudioParameterFloat>(id, entry.name, range, entry.defaultValue,
-                                                           attributes);
+        return std::make_unique<GuardedFloatParameter>(id, entry.name, range, entry.defaultValue, attributes);
     }
     case ParameterTable::Kind::choice:
     {
         const juce::StringArray choices(entry.choices, entry.numChoices);
-        return std::make_unique<juce::AudioParameterChoice>(id, entry.name, choices, (int)entry.defaultValue);
+        return std::make_unique<GuardedChoiceParameter>(id, entry.name, choices, (int)entry.defaultValue);
     }
     case ParameterTable::Kind::toggle:
-        return std::make_unique<juce::AudioParameterBool>(id, entry.name, entry.defaultValue >= 0.5f);
+        return std::make_unique<GuardedBoolParameter>(id, entry.name, entry.defaultValue >= 0.5f);
     }
 
     return nullptr;

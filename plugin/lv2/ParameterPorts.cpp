@@ -27,6 +27,12 @@ float normalisedFor(const juce::RangedAudioParameter& parameter, float hostValue
     return parameter.convertTo0to1(juce::jlimit(range.start, range.end, hostValue));
 }
 
+/** Whether the host moved its port; a port that stays not a number has not moved. */
+bool moved(float hostValue, float lastHostValue)
+{
+    return hostValue != lastHostValue && !(std::isnan(hostValue) && std::isnan(lastHostValue));
+}
+
 bool holds(const juce::RangedAudioParameter& parameter, float value, float hostValue)
 {
     return !std::isnan(hostValue) && parameter.convertFrom0to1(normalisedFor(parameter, hostValue)) == value;
@@ -83,7 +89,7 @@ void ParameterPorts::update()
             continue;
 
         const float hostValue = *port.hostValue;
-        if (hostValue != port.lastHostValue && !std::isnan(hostValue))
+        if (moved(hostValue, port.lastHostValue))
         {
             port.lastHostValue = hostValue;
             apply(port, hostValue);

@@ -1,4 +1,5 @@
 #include "core/ParameterIds.h"
+#include "core/ParameterTable.h"
 #include "helpers/ProcessorParameters.h"
 #include "helpers/Signals.h"
 #include "plugin/Processor.h"
@@ -6,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -71,6 +75,64 @@ void expectFiniteMonitorsAndRings(Processor& processor)
 int recoveryBound(const Processor& processor, double rate)
 {
     return processor.getLatencySamples() + deEsserFrame + (int)std::ceil(longestRampSeconds * rate);
+}
+
+void setEveryParameterToItsDefault(Processor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost(parameter->getDefaultValue());
+}
+
+/** Fails the test where a saved parameter value is not a number within the parameter's range. */
+void expectOnlyNumbersInRange(Processor& processor)
+{
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+    const auto root = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    ASSERT_NE(root, nullptr);
+    const auto* parameters = root->getChildByName("AppParams");
+    ASSERT_NE(parameters, nullptr);
+    int count = 0;
+    for (const auto* each : parameters->getChildWithTagNameIterator("PARAM"))
+    {
+        const auto text = each->getStringAttribute("value");
+        char* end = nullptr;
+        const double value = std::strtod(text.toRawUTF8(), &end);
+        const auto* entry = ParameterTable::find(each->getStringAttribute("id").toRawUTF8());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(*end == '\0' && std::isfinite(value)) << entry->id << "=\"" << text << "\"";
+        const bool floating = entry->kind == ParameterTable::Kind::floating;
+        EXPECT_TRUE(!floating || ((float)value >= entry->start && (float)value <= entry->end)) << entry->id << "=" << value;
+        ++count;
+    }
+    EXPECT_EQ(count, (int)ParameterTable::entries().size());
+}
+
+/**
+    Runs `input` through a fresh processor at the defaults (Analog as given), prepared for blocks of at
+    most 32, in the blocks `lengthOf(start)` gives, with `beforeBlock(start)` ahead of each; returns
+    the output's peak.
+*/
+float peakOfSmallBlockRender(const juce::AudioBuffer<float>& input, bool analog,
+                             const std::function<int(int)>& lengthOf,
+                             const std::function<void(Processor&, int)>& beforeBlock)
+{
+    Processor processor;
+    setParameter(processor, ParameterIds::analogEnabled, analog ? 1.0f : 0.0f);
+    processor.prepareToPlay(48000.0, 32);
+    auto audio = input;
+    juce::MidiBuffer midi;
+    float result = 0.0f;
+    for (int start = 0; start < audio.getNumSamples();)
+    {
+        const int length = std::min(lengthOf(start), audio.getNumSamples() - start);
+        beforeBlock(processor, start);
+        juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), 2, start, length);
+        processor.processBlock(block, midi);
+        result = std::max({result, block.getMagnitude(0, 0, length), block.getMagnitude(1, 0, length)});
+        start += length;
+    }
+    return result;
 }
 } // namespace
 
@@ -192,4 +254,84 @@ TEST(ProcessorHardInputsTest, RatesThatMakeNoSenseLeaveTheViewsRateAlone)
         EXPECT_EQ(processor.getAppState().inputLastBuffer->getSampleRate(), 48000.0f);
         EXPECT_EQ(processor.getAppState().outputLastBuffer->getSampleRate(), 48000.0f);
     }
+}
+
+// A host may hand a parameter anything: automation curves gone wrong, a wrapper passing the host's
+// NaN through. Each parameter, each such value, with an order switch while it is set (the switch
+// moves steps behind the compressor, which once let a poisoned state through for good).
+TEST(ProcessorHardInputsTest, BadParameterValuesNeverReachTheAudioOrTheSavedState)
+{
+    const float badValues[] = {NAN, INFINITY, -INFINITY, 1.0e30f, -1.0e30f};
+    const auto input = Signals::noise(2, 48000 / 4, 0.6f, 3);
+
+    for (const auto& entry : ParameterTable::entries())
+        for (const float bad : badValues)
+        {
+            SCOPED_TRACE(testing::Message() << entry.id << " set to " << bad);
+            Processor processor;
+            engageEverything(processor);
+            processor.prepareToPlay(48000.0, 512);
+            render(processor, input, 512);
+
+            processor.getAppState().parameters.getParameter(entry.id)->setValueNotifyingHost(bad);
+            EXPECT_TRUE(std::isfinite(getParameter(processor, entry.id)));
+            if (std::strcmp(entry.id, ParameterIds::dspOrderSelector) != 0)
+                setParameter(processor, ParameterIds::dspOrderSelector, 3.0f);
+            EXPECT_EQ(lastNonFinite(render(processor, input, 512)), -1) << "while set";
+            expectOnlyNumbersInRange(processor);
+
+            setEveryParameterToItsDefault(processor);
+            const auto after = render(processor, input, 512);
+            EXPECT_EQ(lastNonFinite(after), -1) << "with the defaults back";
+            EXPECT_GT(Signals::rms(after, 0, 0, after.getNumSamples()), 0.1) << "audio flows";
+        }
+}
+
+// Material that entered a step ahead of the compressor and leaves behind it after an order switch
+// must not escape the compressor's clip, whatever the host's blocks: at the defaults what leaves the
+// strip stays within what the Analog stage and the output level make of a signal within -1 .. 1.
+TEST(ProcessorHardInputsTest, LoudInputAroundOrderSwitchesStaysWithinWhatTheClipAllows)
+{
+    constexpr float boundAtDefaults = 4.0f;
+    constexpr int switchAt = 32 * 100;
+
+    struct Switches
+    {
+        const char* name;
+        int order, thenOrder; // from the default order (5) to `order` for one block, then to `thenOrder`
+    };
+    const Switches switches[] = {{"the de-esser ahead of the compressor for one block", 2, 5},
+                                 {"the equaliser behind the compressor", 0, 0},
+                                 {"everything around", 4, 1}};
+    const int lengthsAfterTheSwitch[] = {32, 1, 7, 13, 31};
+
+    for (const float loud : {1.0e6f, 10.0f})
+        for (const bool analog : {false, true})
+            for (const auto& each : switches)
+                for (int burstOffset = 0; burstOffset < 320; burstOffset += 29)
+                    for (const int oddLength : lengthsAfterTheSwitch)
+                    {
+                        SCOPED_TRACE(testing::Message()
+                                     << "+-" << loud << (analog ? ", Analog on, " : ", Analog off, ")
+                                     << each.name << ", burst at " << burstOffset << ", then a block of "
+                                     << oddLength);
+                        auto input = Signals::noise(2, switchAt + 4800, 0.1f, 4);
+                        for (int channel = 0; channel < 2; ++channel)
+                            for (int i = switchAt - 288 + burstOffset; i < switchAt - 260 + burstOffset; ++i)
+                                input.setSample(channel, i, i % 2 == 0 ? loud : -loud);
+
+                        const float peak = peakOfSmallBlockRender(
+                            input, analog, [&](int start) { return start == switchAt + 32 ? oddLength : 32; },
+                            [&](Processor& processor, int start)
+                            {
+                                if (start == switchAt)
+                                    setParameter(processor, ParameterIds::dspOrderSelector,
+                                                 (float)each.order);
+                                if (start == switchAt + 32)
+                                    setParameter(processor, ParameterIds::dspOrderSelector,
+                                                 (float)each.thenOrder);
+                            });
+
+                        EXPECT_LE(peak, boundAtDefaults);
+                    }
 }

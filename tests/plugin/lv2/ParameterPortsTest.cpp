@@ -80,15 +80,31 @@ TEST_F(ParameterPortsTest, AMovedPortSetsItsParameterInItsOwnUnitsWithinItsRange
 TEST_F(ParameterPortsTest, APortThatKeepsItsValueLeavesARestoredStateAndOffersIt)
 {
     setParameter(processor, ParameterIds::outputLevel, 3.0f); // as a restore sets it
-    hostValue(ParameterIds::bellGain) = NAN;
     ports.update();
     ports.update();
 
     EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::outputLevel), 3.0f);
-    EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::bellGain), 0.0f) << "NaN is no value";
     const auto offered = offers();
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_FLOAT_EQ(offered.at(firstIndex + (uint32_t)indexOf(ParameterIds::outputLevel)), 3.0f);
+}
+
+// As any value that is not a number, wherever it comes from, it gives the parameter its default.
+TEST_F(ParameterPortsTest, APortSetToNotANumberSetsTheDefaultOnce)
+{
+    setParameter(processor, ParameterIds::bellFrequency, 300.0f);
+    ports.update();
+    offers();
+    hostValue(ParameterIds::bellFrequency) = NAN;
+    ports.update();
+    ports.update();
+
+    EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::bellFrequency), 2000.0f);
+
+    setParameter(processor, ParameterIds::bellFrequency, 300.0f); // as the editor sets it
+    ports.update();
+    EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::bellFrequency), 300.0f)
+        << "a port that stays not a number has not moved";
 }
 
 TEST_F(ParameterPortsTest, TheHostsNewerValueWinsOverAnOfferNotYetWritten)
