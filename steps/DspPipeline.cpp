@@ -173,8 +173,9 @@ void DspPipeline::meterAndSanitiseInput(juce::AudioBuffer<float>& buffer)
 }
 
 // Material a step took in ahead of the compressor never passed its clip. Moved behind the
-// compressor, the equaliser steps start afresh, and the samples the de-esser holds (as many as its
-// latency) get the compressor's clip on their way out, so the Analog stage never sees them as they were.
+// compressor, an equaliser step starts afresh if its state holds what no signal within the clip could
+// have left, which would ring out unclipped; and the samples the de-esser holds (as many as its
+// latency) get the compressor's clip on their way out. Ordinary audio keeps every state as it is.
 void DspPipeline::followOrder(int newOrder)
 {
     if (newOrder == currentOrder)
@@ -185,7 +186,8 @@ void DspPipeline::followOrder(int newOrder)
     currentOrder = newOrder;
 
     for (auto id : {StepId::lowCut, StepId::bell, StepId::highShelf})
-        if (runsBeforeCompressor(before, id) && !runsBeforeCompressor(after, id))
+        if (runsBeforeCompressor(before, id) && !runsBeforeCompressor(after, id) &&
+            step(id).holdsOutOfRangeState())
             step(id).reset();
 
     if (runsBeforeCompressor(after, StepId::deEsser))

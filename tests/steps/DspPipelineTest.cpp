@@ -2,6 +2,13 @@
 #include "core/DspOrderValuesParameter.h"
 #include "helpers/Signals.h"
 #include "helpers/TestProcessor.h"
+#include "steps/BellStep.h"
+#include "steps/DeEsserStep5.h"
+#include "steps/GainStep.h"
+#include "steps/HighShelfStep.h"
+#include "steps/LowCutFilterStep.h"
+#include "steps/OptoCompressorStep.h"
+#include "steps/SaturationStep.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +38,60 @@ std::vector<Id> stepsNamedBy(const juce::String& label)
     }
     return steps;
 }
+
+/** The seven steps run by hand in the order an order's label names, with nothing done at a switch. */
+struct StepsByHand
+{
+    LowCutFilterStep lowCut;
+    BellStep bell;
+    HighShelfStep highShelf;
+    OptoCompressorStep compressor;
+    DeEsserStep5 deEsser;
+    SaturationStep saturation;
+    GainStep gain;
+
+    StepsByHand(AppState& state, const juce::dsp::ProcessSpec& spec)
+        : lowCut(state)
+        , bell(state)
+        , highShelf(state)
+        , compressor(state)
+        , deEsser(state, [](int) {})
+        , saturation(state, [](int) {})
+        , gain(state)
+    {
+        for (AudioProcessingStep* each :
+             {(AudioProcessingStep*)&lowCut, (AudioProcessingStep*)&bell, (AudioProcessingStep*)&highShelf,
+              (AudioProcessingStep*)&compressor, (AudioProcessingStep*)&deEsser,
+              (AudioProcessingStep*)&saturation, (AudioProcessingStep*)&gain})
+            each->prepare(spec);
+    }
+
+    void process(juce::AudioBuffer<float>& block, int order)
+    {
+        for (auto id : stepsNamedBy(dspOrderValues[order]))
+            step(id).process(block);
+        saturation.process(block);
+        gain.process(block);
+    }
+
+    AudioProcessingStep& step(Id id)
+    {
+        switch (id)
+        {
+        case Id::compressor:
+            return compressor;
+        case Id::lowCut:
+            return lowCut;
+        case Id::bell:
+            return bell;
+        case Id::highShelf:
+            return highShelf;
+        case Id::deEsser:
+            break;
+        }
+        return deEsser;
+    }
+};
 
 class DspPipelineTest : public testing::Test
 {
@@ -217,4 +278,60 @@ TEST_F(DspPipelineTest, NonFiniteInputNeverReachesTheMetersOrSticks)
 TEST_F(DspPipelineTest, TailIsTheLongestStepTail)
 {
     EXPECT_DOUBLE_EQ(pipeline.getTailLengthSeconds(), 0.35);
+}
+
+// Switching the order with ordinary audio, whose every state a signal within the compressor's clip
+// could have left, leaves each step's state as it is: the output is that of the steps run by hand in
+// the new order from where they stood.
+TEST_F(DspPipelineTest, OrdinaryAudioThroughAnOrderSwitchKeepsEveryStepsState)
+{
+    const std::pair<const char*, float> audible[] = {{"lowCutFrequency", 120.0f},
+                                                     {"lowCutSlope", 2.0f},
+                                                     {"bellFrequency", 3000.0f},
+                                                     {"bellGain", 4.0f},
+                                                     {"bellQ", 1.0f},
+                                                     {"highShelfFrequency", 10000.0f},
+                                                     {"highShelfGain", 2.0f},
+                                                     {"compressorThreshold", -24.0f},
+                                                     {"compressorOutputGain", 6.0f},
+                                                     {"deEsserReduction", 0.2f},
+                                                     {"analogEnabled", 1.0f},
+                                                     {"outputLevel", -2.0f}};
+    for (const auto& [id, value] : audible)
+        fixture.set(id, value);
+
+    constexpr int blockSize = 256, switchAt = 40 * blockSize;
+    const auto input = Signals::noise(2, 80 * blockSize, 0.4f, 12);
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{5, 0}, {4, 1}, {2, 3}, {5, 2}, {0, 5}})
+    {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        fixture.set("dspOrderSelector", (float)from);
+        pipeline.prepare(48000.0, blockSize, 2);
+        TestAppState byHandState;
+        for (const auto& [id, value] : audible)
+            byHandState.set(id, value);
+        StepsByHand byHand(byHandState.state, {48000.0, (juce::uint32)blockSize, 2});
+
+        int start = 0;
+        const auto output = Signals::renderInBlocks(input, blockSize,
+                                                    [&](juce::AudioBuffer<float>& block)
+                                                    {
+                                                        fixture.set("dspOrderSelector",
+                                                                    (float)(start < switchAt ? from : to));
+                                                        pipeline.process(block);
+                                                        start += blockSize;
+                                                    });
+        start = 0;
+        const auto expected = Signals::renderInBlocks(input, blockSize,
+                                                      [&](juce::AudioBuffer<float>& block)
+                                                      {
+                                                          byHand.process(block, start < switchAt ? from : to);
+                                                          start += blockSize;
+                                                      });
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                ASSERT_EQ(output.getSample(channel, i), expected.getSample(channel, i))
+                    << channel << ", " << i;
+    }
 }
