@@ -45,20 +45,6 @@ public:
 
     virtual double getTailLengthSeconds() const { return 0.0; }
 
-    /**
-        Whether the step holds values that no signal within -1 .. 1 could have left in it: values that
-        are not finite, or past inRangeStateLimit. The owner clears such a state before the step runs
-        where it would ring out unclipped.
-    */
-    virtual bool holdsOutOfRangeState() const { return false; }
-
-    /**
-        A signal within -1 .. 1 leaves no filter state of the equaliser steps beyond 1.9, at any of
-        their settings and any rate the strip runs at; twice that leaves room for the glides between
-        settings.
-    */
-    static constexpr float inRangeStateLimit = 4.0f;
-
 protected:
     /** Tells the owner how many samples this step delays the signal. */
     void reportLatency(int samples)

@@ -25,14 +25,6 @@ void BiquadLanes::reset()
         group = GroupState{};
 }
 
-bool BiquadLanes::statesWithin(float limit) const
-{
-    for (const auto& group : groups)
-        if (!FourLaneOps::allWithin(group.s1, limit) || !FourLaneOps::allWithin(group.s2, limit))
-            return false;
-    return true;
-}
-
 void BiquadLanes::process(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length)
 {
     ChannelLanes::forEachGroup(buffer, numChannels, start, groups,

@@ -23,9 +23,6 @@ public:
     /** Zeroes the states. */
     void reset();
 
-    /** Whether every state lies within -limit .. limit. */
-    bool statesWithin(float limit) const;
-
     /** Filters samples start .. start + length - 1 of the first numChannels channels in place. */
     void process(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
 

@@ -36,6 +36,9 @@ constexpr int fallbackBlockSize = 512;
 // Input beyond +120 dBFS is no signal; limiting it there keeps every step's arithmetic finite.
 constexpr float inputLimit = 1.0e6f;
 
+// Counts of samples since loud input stop here, long past every step's tail.
+constexpr int longAgo = 1 << 30;
+
 bool runsBeforeCompressor(const DspPipeline::Sequence& sequence, Id id)
 {
     for (auto each : sequence)
@@ -94,6 +97,8 @@ void DspPipeline::prepare(double sampleRate, int samplesPerBlock, int numInputCh
     preparedChannels = numInputChannels;
     currentOrder = orderIndexFromRawValue(dspOrderSelectorValue.get());
     unclippedDeEsserSamples = 0;
+    preparedRate = sampleRate;
+    samplesSinceLoudInput = longAgo;
 
     inputMeter->reset();
     outputMeter->reset();
@@ -158,6 +163,7 @@ void DspPipeline::process(juce::AudioBuffer<float>& buffer)
 void DspPipeline::meterAndSanitiseInput(juce::AudioBuffer<float>& buffer)
 {
     inputMeter->read(buffer);
+    followInputPeak(buffer.getNumSamples());
 
     if (inputMeter->lastBlockWithin(inputLimit))
         return;
@@ -172,10 +178,23 @@ void DspPipeline::meterAndSanitiseInput(juce::AudioBuffer<float>& buffer)
     inputMeter->read(buffer);
 }
 
+// Counted from the end of the block, so that a loud sample anywhere in it counts as just heard.
+void DspPipeline::followInputPeak(int numSamples)
+{
+    const bool loud = !inputMeter->lastBlockWithin(OptoCompressorStep::clipLevel);
+    samplesSinceLoudInput = loud ? 0 : std::min(longAgo, samplesSinceLoudInput + numSamples);
+}
+
+bool DspPipeline::loudInputWithin(double seconds) const
+{
+    return (double)samplesSinceLoudInput <= seconds * preparedRate;
+}
+
 // Material a step took in ahead of the compressor never passed its clip. Moved behind the
-// compressor, an equaliser step starts afresh if its state holds what no signal within the clip could
-// have left, which would ring out unclipped; and the samples the de-esser holds (as many as its
-// latency) get the compressor's clip on their way out. Ordinary audio keeps every state as it is.
+// compressor, an equaliser step starts afresh if input beyond the clip reached the strip within its
+// tail: only such input leaves a state that no signal within the clip could have left, which would
+// ring out unclipped. Ordinary audio keeps every state as it is. The samples the de-esser holds (as
+// many as its latency) get the compressor's clip on their way out.
 void DspPipeline::followOrder(int newOrder)
 {
     if (newOrder == currentOrder)
@@ -187,7 +206,7 @@ void DspPipeline::followOrder(int newOrder)
 
     for (auto id : {StepId::lowCut, StepId::bell, StepId::highShelf})
         if (runsBeforeCompressor(before, id) && !runsBeforeCompressor(after, id) &&
-            step(id).holdsOutOfRangeState())
+            loudInputWithin(step(id).getTailLengthSeconds()))
             step(id).reset();
 
     if (runsBeforeCompressor(after, StepId::deEsser))

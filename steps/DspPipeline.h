@@ -75,11 +75,15 @@ private:
     int preparedChannels = 0;
     int currentOrder = 0;
     int unclippedDeEsserSamples = 0;
+    double preparedRate = 0.0;
+    int samplesSinceLoudInput = 0;
 
     void prepareBypassDelay(const juce::dsp::ProcessSpec& spec);
     bool canProcess(const juce::AudioBuffer<float>& buffer) const;
     void restLevelMonitors();
     void meterAndSanitiseInput(juce::AudioBuffer<float>& buffer);
+    void followInputPeak(int numSamples);
+    bool loudInputWithin(double seconds) const;
     void followOrder(int newOrder);
     void clipUnclippedDeEsserOutput(juce::AudioBuffer<float>& buffer);
     AudioProcessingStep& step(StepId id);

@@ -45,8 +45,6 @@ public:
 
     double getTailLengthSeconds() const override { return tailSeconds; }
 
-    bool holdsOutOfRangeState() const override { return !filter.statesWithin(inRangeStateLimit); }
-
     /** Reads the band's parameters and sets them as the targets of the smoothed values. */
     void updateSmoothingParameters();
 

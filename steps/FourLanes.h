@@ -44,12 +44,6 @@ inline FourLanes upperFrames(FourLanes a, FourLanes b) noexcept
         xsimd::zip_hi(xsimd::bitwise_cast<PairLanes>(a), xsimd::bitwise_cast<PairLanes>(b)));
 }
 
-/** Whether every lane lies within -limit .. limit; a lane that is not a number does not. */
-inline bool allWithin(FourLanes values, float limit) noexcept
-{
-    return xsimd::all(xsimd::abs(values) <= FourLanes(limit));
-}
-
 /** Filter states within 1e-8 of zero (and NaNs) become 0, as JUCE's filters leave theirs after a block. */
 inline FourLanes snapToZero(FourLanes state) noexcept
 {

@@ -48,15 +48,6 @@ void HighPassCascade::reset()
         group = GroupState{};
 }
 
-bool HighPassCascade::statesWithin(float limit) const
-{
-    for (const auto& group : groups)
-        for (size_t k = 0; k < stages.size(); ++k)
-            if (!FourLaneOps::allWithin(group.s1[k], limit) || !FourLaneOps::allWithin(group.s2[k], limit))
-                return false;
-    return true;
-}
-
 void HighPassCascade::process(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length)
 {
     ChannelLanes::forEachGroup(buffer, numChannels, start, groups,

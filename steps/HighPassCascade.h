@@ -32,9 +32,6 @@ public:
     /** Zeroes the stages' states. */
     void reset();
 
-    /** Whether every stage's states lie within -limit .. limit. */
-    bool statesWithin(float limit) const;
-
     /** Filters samples start .. start + length - 1 of the first numChannels channels in place. */
     void process(juce::AudioBuffer<float>& buffer, int numChannels, int start, int length);
 

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-/** Reads the level of a block: the largest channel RMS, linear. */
+/** Reads the level of a block, the largest channel RMS (linear), and its peak. */
 class LevelMeter
 {
 public:
@@ -18,8 +19,9 @@ public:
 
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         {
-            const double sum = sumOfSquares(buffer.getReadPointer(channel), buffer.getNumSamples());
-            largestSumOfSquares = std::isnan(sum) ? HUGE_VAL : std::max(largestSumOfSquares, sum);
+            const auto [sum, channelPeak] =
+                sumOfSquaresAndPeak(buffer.getReadPointer(channel), buffer.getNumSamples());
+            peak = std::isnan(sum) ? INFINITY : std::max(peak, channelPeak);
             const float rms = (float)std::sqrt(sum / buffer.getNumSamples());
             if (rms > level) // a NaN channel leaves the maximum as it is
                 level = rms;
@@ -28,28 +30,33 @@ public:
 
     float getLevel() const { return level; }
 
-    /**
-        True when every sample of the last block read was finite and within ±bound. Answers from the
-        sums the level needs, so it may say false for a block crowded with samples near the bound.
-    */
-    bool lastBlockWithin(float bound) const { return largestSumOfSquares <= (double)bound * (double)bound; }
+    /** The largest magnitude of a sample in the last block read; infinite if one was not a number. */
+    float getPeak() const { return peak; }
+
+    /** True when every sample of the last block read was finite and within ±bound. */
+    bool lastBlockWithin(float bound) const { return peak <= bound; }
 
     void reset()
     {
         level = 0.0f;
-        largestSumOfSquares = 0.0;
+        peak = 0.0f;
     }
 
 private:
     float level = 0.0f;
-    double largestSumOfSquares = 0.0;
+    float peak = 0.0f;
 
-    // Each square is taken in float, so one that overflows makes the sum infinite.
-    static double sumOfSquares(const float* samples, int numSamples)
+    // Each square is taken in float, so one that overflows makes the sum infinite; a NaN sample makes
+    // it NaN.
+    static std::pair<double, float> sumOfSquaresAndPeak(const float* samples, int numSamples)
     {
         double sum = 0.0;
+        float largest = 0.0f;
         for (int i = 0; i < numSamples; ++i)
+        {
             sum += (double)(samples[i] * samples[i]);
-        return sum;
+            largest = std::max(largest, std::abs(samples[i]));
+        }
+        return {sum, largest};
     }
 };

@@ -35,8 +35,6 @@ public:
 
     double getTailLengthSeconds() const override { return 0.3; }
 
-    bool holdsOutOfRangeState() const override { return !cascade.statesWithin(inRangeStateLimit); }
-
     /** Reads the cutoff and slope and sets them as the targets of the smoothed values. */
     void updateSmoothingParameters();
 

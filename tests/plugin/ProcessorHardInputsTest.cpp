@@ -102,7 +102,8 @@ void expectOnlyNumbersInRange(Processor& processor)
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(*end == '\0' && std::isfinite(value)) << entry->id << "=\"" << text << "\"";
         const bool floating = entry->kind == ParameterTable::Kind::floating;
-        EXPECT_TRUE(!floating || ((float)value >= entry->start && (float)value <= entry->end)) << entry->id << "=" << value;
+        EXPECT_TRUE(!floating || ((float)value >= entry->start && (float)value <= entry->end))
+            << entry->id << "=" << value;
         ++count;
     }
     EXPECT_EQ(count, (int)ParameterTable::entries().size());
@@ -334,4 +335,39 @@ TEST(ProcessorHardInputsTest, LoudInputAroundOrderSwitchesStaysWithinWhatTheClip
 
                         EXPECT_LE(peak, boundAtDefaults);
                     }
+}
+
+// The same with loud bursts of any size, steady or not, switches at random and blocks of any length.
+TEST(ProcessorHardInputsTest, RandomLoudInputSwitchesAndBlocksStayWithinWhatTheClipAllows)
+{
+    const int seeds =
+        std::max(8, juce::SystemStats::getEnvironmentVariable("QUORLANE_SOAK_SEEDS", "0").getIntValue());
+    for (int seed = 1; seed <= seeds; ++seed)
+        for (const bool analog : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << (analog ? ", Analog on" : ", Analog off"));
+            juce::Random random(seed);
+            auto input = Signals::noise(2, 48000 * 2, 0.3f, seed);
+            for (int burst = 0; burst < 40; ++burst)
+            {
+                const float loudness = std::pow(10.0f, 6.0f * random.nextFloat());
+                const int start = random.nextInt(input.getNumSamples() - 600),
+                          length = 1 + random.nextInt(600);
+                const bool steady = random.nextBool();
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = start; i < start + length; ++i)
+                        input.setSample(channel, i,
+                                        loudness * (steady ? 1.0f : input.getSample(channel, i) / 0.3f));
+            }
+
+            const float peak = peakOfSmallBlockRender(
+                input, analog, [&](int) { return 1 + random.nextInt(32); },
+                [&](Processor& processor, int)
+                {
+                    if (random.nextInt(20) == 0)
+                        setParameter(processor, ParameterIds::dspOrderSelector, (float)random.nextInt(6));
+                });
+
+            EXPECT_LE(peak, 4.0f) << "the bound at the defaults";
+        }
 }
