@@ -54,6 +54,34 @@ TEST(LevelMeterTest, ClearedOrEmptyBlocksReadAsZero)
     EXPECT_EQ(meter.getLevel(), 0.0f);
 }
 
+// The pipeline tells loud input from ordinary input by the peak: a block full of samples just inside
+// a bound is within it, one sample just outside is not.
+TEST(LevelMeterTest, ReadsTheBlocksPeakExactly)
+{
+    struct Case
+    {
+        const char* what;
+        float loudSample, peak;
+        bool withinOne;
+    };
+    const Case cases[] = {{"noise just inside", 0.0f, 0.999f, true},
+                          {"one sample just outside", -1.001f, 1.001f, false},
+                          {"one sample not a number", NAN, INFINITY, false},
+                          {"one infinite sample", INFINITY, INFINITY, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto block = Signals::noise(2, 512, 0.9f, 3);
+        block.setSample(0, 100, 0.999f);
+        if (c.loudSample != 0.0f)
+            block.setSample(1, 300, c.loudSample);
+        LevelMeter meter;
+        meter.read(block);
+        EXPECT_EQ(meter.getPeak(), c.peak);
+        EXPECT_EQ(meter.lastBlockWithin(1.0f), c.withinOne);
+    }
+}
+
 class PlainStep : public AudioProcessingStep
 {
 public:
