@@ -15,8 +15,9 @@
     `valueChanged`, which JUCE calls right after it stores a value, corrects a stored value that is
     not a number or out of range before anyone reads it; and the parameter listens to itself, last of
     all its listeners, so that where the value set differs from the value kept (a choice, which JUCE
-    rounds, turns a value that is not a number into its first choice) the kept value is set and
-    heard by everyone after the value that was set, the host and the editor included.
+    rounds, turns a value that is not a number into its first choice) the kept value is set, and the
+    parameter's listeners (the parameter tree, the editor's controls) hear it after the value that was
+    set.
 */
 template <typename Parameter, typename NotifiedType>
 class GuardedParameter : public Parameter, private juce::AudioProcessorParameter::Listener
