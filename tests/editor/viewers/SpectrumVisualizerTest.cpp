@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 struct LastBufferTestAccess
 {
@@ -86,6 +87,12 @@ struct PixelDifferences
 {
     int any = 0, aboveRounding = 0, aboveHalf = 0, largest = 0;
 };
+
+std::ostream& operator<<(std::ostream& stream, const PixelDifferences& d)
+{
+    return stream << d.any << " pixels differ, " << d.aboveRounding << " by more than 2, " << d.aboveHalf
+                  << " by more than 128, at most by " << d.largest;
+}
 
 /** How the pixels of two images of one size differ, by the largest difference over their three colours. */
 PixelDifferences compare(const juce::Image& a, const juce::Image& b)
@@ -426,24 +433,17 @@ TEST_F(SpectrumVisualizerTest, DrawsTheWholeTraceFilledAndOutlinedTwoPixelsWide)
                     g.strokePath(trace, {2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt});
                 });
         };
-        const auto describe = [](const PixelDifferences& d)
-        {
-            return std::to_string(d.any) + " pixels differ, " + std::to_string(d.aboveRounding) +
-                   " by more than 2, " + std::to_string(d.aboveHalf) + " by more than 128, at most by " +
-                   std::to_string(d.largest);
-        };
-
         juce::Path samePoints;
         visualizer->createSpectrumPath(samePoints, visualizer->getLocalBounds().toFloat());
         const auto fromSamePoints = compare(drawn, drawnTheWholeWay(samePoints));
         EXPECT_EQ(fromSamePoints.any, 0)
-            << c.what << ", drawn from the viewer's own points: " << describe(fromSamePoints);
+            << c.what << ", drawn from the viewer's own points: " << fromSamePoints;
 
         // Points computed here in double precision lie within a few hundred-thousandths of a pixel of
         // the viewer's single-precision ones: an edge pixel's coverage may round one level apart.
         const auto fromOwnPoints =
             compare(drawn, drawnTheWholeWay(expectedTrace(Access::smoothed(*visualizer), 48000.0)));
         EXPECT_LE(fromOwnPoints.largest, 1)
-            << c.what << ", drawn from points computed here: " << describe(fromOwnPoints);
+            << c.what << ", drawn from points computed here: " << fromOwnPoints;
     }
 }
