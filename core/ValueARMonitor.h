@@ -6,19 +6,16 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <unordered_map>
 
 /**
     A meter value carried from the audio side to the editor.
 
-    Producers set a target: a plain atomic store, with no clock read and no lock, so the audio thread
-    may call it for every measurement. A 33 ms message-thread timer moves the value toward the target
-    with separate attack and release times in real milliseconds, returns the target to the rest value
-    when no producer has set one for 1000/30 ms, and calls the registered listeners whenever the value
-    changed. Between two ticks the producers may set many targets: when the attack and release times
-    differ, the tick moves toward the one furthest in the fast direction (the highest level for a
-    quick attack, the deepest gain reduction for a quick release), so that short peaks still show.
+    Producers set a target, and each one moves the value toward it over the time since the previous
+    update, with separate attack and release times in real milliseconds. A 33 ms message-thread timer
+    keeps the value moving when producers are quiet, returns the target to the rest value once no one
+    has updated the monitor for 1000/30 ms, and calls the registered listeners whenever the value
+    changed.
 */
 template <typename T>
 class ValueARMonitor : private juce::Timer
@@ -31,7 +28,7 @@ public:
     ValueARMonitor(T restValue, int attackTimeMs, int releaseTimeMs,
                    Clock clockToUse = &juce::Time::getMillisecondCounterHiRes)
         : defaultValue(restValue)
-        , lastTickMs(clockToUse())
+        , lastUpdateMs(clockToUse())
         , attackMs(attackTimeMs)
         , releaseMs(releaseTimeMs)
         , clock(clockToUse)
@@ -40,9 +37,10 @@ public:
     }
 
     /**
-        Hosts may destroy a plug-in on another thread than the one that runs its timers: stopping the
-        timer under the message manager's lock waits for a tick in progress, so none runs on a
-        half-destroyed monitor.
+        Hosts may destroy a plug-in on another thread than the one that runs its timers. JUCE runs a
+        tick with its timer list unlocked, and the timer base stops the timer only after this class's
+        members are gone: stopping it here, under the message manager's lock, waits for a tick in
+        progress, so none runs on a half-destroyed monitor.
     */
     ~ValueARMonitor() override
     {
@@ -51,19 +49,17 @@ public:
     }
 
     /**
-        Sets the value to move toward. Lock-free, with no clock read: safe on the audio thread. A target
-        that is not finite is ignored, since the value could never leave it again; it still counts as
-        an update, which keeps the target from returning to rest.
+        Sets the value to move toward, then moves the value toward it over the time since the previous
+        update. Safe on the audio thread: it allocates nothing and holds a spin lock only for the
+        arithmetic of one step. A target that is not finite is ignored, since the value could never
+        leave it again; the step still runs, so it still keeps the target from returning to rest.
     */
     void setTargetValue(T value)
     {
         if (std::isfinite(value))
-        {
-            targetValue.store(value, std::memory_order_relaxed);
-            holdIfFaster(value);
-        }
+            targetValue.store(value);
 
-        updateCount.fetch_add(1, std::memory_order_release);
+        updateValue();
     }
 
     /** The smoothed value that the listeners were last given or are about to be given. */
@@ -71,9 +67,6 @@ public:
 
     /** The latest target, as set by a producer or by the return to rest. */
     T getTargetValue() const { return targetValue.load(); }
-
-    /** How many targets the producers have set so far. */
-    unsigned getUpdateCount() const { return updateCount.load(); }
 
     /** Registers a callback, calls it once with the current value, and returns its id. */
     unsigned long addListener(Listener listener)
@@ -109,65 +102,36 @@ public:
 
 private:
     bool notifyPending = true;
-    double lastTickMs;
+    double lastUpdateMs;
     const int attackMs;
     const int releaseMs;
     const double timeoutMs = 1000.0 / 30.0;
     std::unordered_map<unsigned long, Listener> listeners;
     unsigned long nextListenerId = 0;
     juce::CriticalSection listenerLock;
+    juce::SpinLock updateLock;
     const Clock clock;
-
-    // Written by the producers, read by the timer.
-    std::atomic<unsigned> updateCount{0};
-    std::atomic<T> heldTarget{std::numeric_limits<T>::quiet_NaN()}; // NaN: nothing held since the last tick
-    unsigned updateCountAtLastTick = 0;
 
     static_assert(std::atomic<T>::is_always_lock_free, "producers must never take a lock");
 
-    /** Whether a target moves the value in the direction of the shorter smoothing time more than another. */
-    bool isFurtherInTheFastDirection(T candidate, T held) const
-    {
-        return attackMs < releaseMs ? candidate > held : candidate < held;
-    }
-
-    void holdIfFaster(T value)
-    {
-        if (attackMs == releaseMs)
-            return;
-
-        T held = heldTarget.load(std::memory_order_relaxed);
-        while ((std::isnan(held) || isFurtherInTheFastDirection(value, held)) &&
-               !heldTarget.compare_exchange_weak(held, value, std::memory_order_relaxed))
-        {
-        }
-    }
-
-    /**
-        One smoothing step over the time since the previous one, then the return to rest when no
-        producer set a target during that time. Returns the new value.
-    */
-    T advance()
+    /** One smoothing step; returns the milliseconds it covered (0 when the clock did not advance). */
+    double updateValue()
     {
         const double now = clock();
-        const double elapsed = now - lastTickMs;
-        lastTickMs = now;
+        const juce::SpinLock::ScopedLockType lock(updateLock);
+        const double elapsed = now - lastUpdateMs;
+        lastUpdateMs = now;
 
-        const unsigned updates = updateCount.load(std::memory_order_acquire);
-        const bool producersQuiet = updates == updateCountAtLastTick;
-        updateCountAtLastTick = updates;
+        if (!(elapsed > 0.0))
+            return 0.0;
 
-        const T held = heldTarget.exchange(std::numeric_limits<T>::quiet_NaN(), std::memory_order_relaxed);
-        const T target = std::isnan(held) ? targetValue.load() : held;
         const T current = currentValue.load();
+        const T target = targetValue.load();
 
-        if (elapsed > 0.0 && current != target)
+        if (current != target)
             currentValue.store(approach(current, target, elapsed));
 
-        if (producersQuiet && elapsed >= timeoutMs)
-            targetValue.store(defaultValue);
-
-        return currentValue.load();
+        return elapsed;
     }
 
     T approach(T current, T target, double elapsed) const
@@ -178,16 +142,20 @@ private:
             return target;
 
         // After smoothingMs the remaining distance is e^-4.6, about 1 %.
-        const auto decay = (float)std::exp(elapsed / ((double)smoothingMs / -4.6));
-        const float coefficient = 1.0f - std::min(1.0f, decay);
+        const auto decay = (T)std::exp(elapsed / ((double)smoothingMs / -4.6));
+        const T coefficient = (T)1 - std::min((T)1, decay);
         return (target - current) * coefficient + current;
     }
 
+    /** A step; when no one updated the monitor for the timeout, the target returns to rest. */
     void timerCallback() override
     {
-        const T value = advance();
+        if (updateValue() >= timeoutMs)
+            setTargetValue(defaultValue);
 
-        if (!notifyPending && !(std::abs(value - lastNotifiedValue) > (T)1e-12f))
+        const T value = currentValue.load();
+
+        if (!notifyPending && !(std::abs(value - lastNotifiedValue) > (T)1e-12))
             return;
 
         lastNotifiedValue = value;

@@ -1,8 +1,5 @@
 #include "editor/viewers/SpectrumVisualizer.h"
 
-#include "editor/viewers/PathThinning.h"
-#include "editor/viewers/TraceOutline.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,11 +14,8 @@ constexpr float fullScaleMagnitude = 512.0f;
 // A bin that climbs by more than this (in magnitude units) follows with half its time constant.
 constexpr float risingThreshold = 5.0f;
 
-// The trace is filled and outlined in its colour with this stroke.
-juce::PathStrokeType outlineStroke()
-{
-    return {2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt};
-}
+// The trace is filled, then outlined in the same colour with this stroke.
+const juce::PathStrokeType outlineStroke(2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
 
 // Magnitudes at or below this lie on the trace's floor.
 const float floorMagnitude = fullScaleMagnitude * juce::Decibels::decibelsToGain(traceFloorDb);
@@ -75,7 +69,7 @@ bool SpectrumVisualizer::reAnalyze(float elapsedMs)
         return false;
 
     settled = !smoothMagnitudes(elapsedMs);
-    rebuildPaths();
+    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
     return true;
 }
 
@@ -155,22 +149,15 @@ void SpectrumVisualizer::createSpectrumPath(juce::Path& path, const juce::Rectan
     path.closeSubPath();
 }
 
-void SpectrumVisualizer::rebuildPaths()
-{
-    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
-    PathThinning::keepColumnExtremes(spectrumPath, drawnPath);
-}
-
 void SpectrumVisualizer::paint(juce::Graphics& g)
 {
     g.setColour(lineColour);
-    // Built here rather than with the trace: the stroker allocates its working storage.
-    TraceOutline::createFilledStroke(drawnPath, outlineStroke(), outlineWorkspace, drawnShape);
-    g.fillPath(drawnShape);
+    g.fillPath(spectrumPath);
+    g.strokePath(spectrumPath, outlineStroke);
 }
 
 void SpectrumVisualizer::resized()
 {
-    rebuildPaths();
+    createSpectrumPath(spectrumPath, getLocalBounds().toFloat());
     repaint();
 }

@@ -10,9 +10,9 @@
 #include <array>
 
 /**
-    The live spectrum of one analysis ring, drawn as a filled trace on a logarithmic frequency axis
-    and a dB axis from -50 to the scale's top. Each analysis takes a 2048-point FFT of the ring's
-    latest samples and moves every bin toward its new magnitude with a time constant of its own.
+    The live spectrum of one analysis ring, drawn as a trace filled and outlined 2 px wide on a
+    logarithmic frequency axis and a dB axis from -50 to the scale's top. Each analysis takes a 2048-point FFT
+   of the ring's latest samples and moves every bin toward its new magnitude with a time constant of its own.
     The owner drives it from a timer; it paints no background.
 */
 class SpectrumVisualizer : public StyledComponent, public juce::Component
@@ -56,16 +56,12 @@ private:
     std::array<float, numBins> binFractions{}; // where each bin lies along the axis, clamped to it
     float binsPlacedForSampleRate = 0.0f;
     juce::Path spectrumPath;
-    juce::Path drawnPath;          // spectrumPath with runs of points inside one pixel column thinned out
-    juce::Path outlineWorkspace;   // the whole stroke of drawnPath
-    juce::Path drawnShape;         // what the fill and the outline of drawnPath cover together
     uint64_t analysedSequence = 1; // odd: no ring state ever analysed
     float analysedSampleRate = 0.0f;
     bool settled = false;
 
     float binFrequency(int bin) const;
     void placeBins();
-    void rebuildPaths();
     bool analyseNewAudio();
     void computeMagnitudes();
 

@@ -1,7 +1,10 @@
 #include "core/ValueARMonitor.h"
 
+#include "helpers/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -20,13 +23,165 @@ double testClock()
     return testNow;
 }
 
-/** The closed-form value after smoothing from `from` toward `to` for `elapsedMs` with time `smoothingMs`. */
-double expected(double from, double to, double elapsedMs, double smoothingMs)
+/** The share of the distance to the target still left after `elapsedMs` of smoothing time `smoothingMs`. */
+double remaining(double elapsedMs, double smoothingMs)
 {
-    return to + (from - to) * std::exp(-4.6 * elapsedMs / smoothingMs);
+    return std::exp(-4.6 * elapsedMs / smoothingMs);
 }
 
-class ValueARMonitorTest : public testing::Test
+/** What happens at one clock reading: a producer sets a target, or the timer ticks. */
+struct Event
+{
+    double atMs;
+    bool isTick;
+    float target;
+};
+
+Event set(double atMs, float target)
+{
+    return {atMs, false, target};
+}
+
+Event tick(double atMs)
+{
+    return {atMs, true, 0.0f};
+}
+
+constexpr double settled = 100000.0; // long enough for any of the smoothing times here to arrive exactly
+
+/** A level at 1.0, then updates of 0 every `spacingMs` (with timer ticks every 33 ms or not) for 1000 ms. */
+std::vector<Event> releaseFromOne(double spacingMs, bool withTicks)
+{
+    std::vector<Event> events;
+    for (double at = spacingMs; at <= 1000.0 + 1e-9; at += spacingMs)
+        events.push_back(set(settled + at, 0.0f));
+    for (double at = 33.0; withTicks && at < 1000.0; at += 33.0)
+        events.push_back(tick(settled + at));
+
+    std::sort(events.begin(), events.end(), [](auto a, auto b) { return a.atMs < b.atMs; });
+    events.insert(events.begin(), set(settled, 1.0f));
+    return events;
+}
+
+/** A monitor's rest value and smoothing times. */
+struct Settings
+{
+    float rest;
+    int attackMs, releaseMs;
+};
+
+constexpr Settings inputLevel{0.0f, 50, 1000}, compressorGain{1.0f, 1500, 10}, instant{0.0f, 0, 0},
+    even{0.0f, 100, 100}, quickAttack{0.0f, 10, 100};
+
+struct Expected
+{
+    double value, target, tolerance;
+};
+
+struct Case
+{
+    const char* what;
+    Settings monitor;
+    std::vector<Event> events; // the monitor is built at 0 ms
+    Expected expected;
+};
+
+// Expected values from the closed form of the smoothing: each update leaves e^(-4.6 dt / S) of the
+// distance to the target it was given. The monitor steps in single precision: a few steps round by
+// a few parts in ten million, a thousand steps by a few parts in a million of the distance.
+std::vector<Case> cases()
+{
+    const double level = 0.1, peak = 1.0, aHundredth = remaining(1000.0, 1000.0); // 0.01005
+    const double afterFirstUpdate = 1.0 - remaining(40.0, 100.0);
+    const auto peakBetweenTicks = {set(settled, 0.1f),        tick(settled),
+                                   set(settled + 1.0, 1.0f),  set(settled + 11.7, 0.1f),
+                                   set(settled + 22.4, 0.1f), tick(settled + 33.0)};
+    return {
+        {"a level at 0.1, one 10.7 ms block at 1.0 a millisecond after a tick: that millisecond rises, "
+         "the rest of the tick falls",
+         inputLevel,
+         peakBetweenTicks,
+         {level + (peak - level) * (1.0 - remaining(1.0, 50.0)) * remaining(32.0, 1000.0), 0.1,
+          1e-6}}, // 0.16828
+        {"50 ms of attack toward 1.0 covers 1 - e^-4.6",
+         inputLevel,
+         {set(0.0, 1.0f), set(50.0, 1.0f)},
+         {1.0 - remaining(50.0, 50.0), 1.0, 1e-6}}, // 0.98995
+        {"release: 1000 ms of updates 1000 ms apart",
+         inputLevel,
+         releaseFromOne(1000.0, false),
+         {aHundredth, 0.0, 1e-6}},
+        {"release: 100 ms apart", inputLevel, releaseFromOne(100.0, false), {aHundredth, 0.0, 2e-6}},
+        {"release: 1 ms apart", inputLevel, releaseFromOne(1.0, false), {aHundredth, 0.0, 2e-6}},
+        {"release: blocks 10 ms apart and ticks every 33 ms",
+         inputLevel,
+         releaseFromOne(10.0, true),
+         {aHundredth, 0.0, 2e-6}},
+        {"two updates at one clock reading: the second stores its target but moves nothing",
+         even,
+         {set(40.0, 1.0f), set(40.0, 0.5f), tick(40.0)},
+         {afterFirstUpdate, 0.5, 1e-6}},
+        {"and the next update moves from there toward the second target",
+         even,
+         {set(40.0, 1.0f), set(40.0, 0.5f), set(65.0, 0.5f)},
+         {0.5 + (afterFirstUpdate - 0.5) * remaining(25.0, 100.0), 0.5, 1e-6}},
+        {"a smoothing time of 0 does not move without time passing",
+         instant,
+         {set(0.0, 0.75f)},
+         {0.0, 0.75, 0.0}},
+        {"a smoothing time of 0 jumps at the next update with time passing",
+         instant,
+         {set(0.0, 0.75f), set(0.001, 0.75f)},
+         {0.75, 0.75, 0.0}},
+        {"the compressor's monitor starts at 0; 33 ms without updates is below the timeout",
+         compressorGain,
+         {tick(33.0)},
+         {0.0, 0.0, 0.0}},
+        {"34 ms without updates returns the target to rest, from the instant of that tick",
+         compressorGain,
+         {tick(33.0), tick(67.0)},
+         {0.0, 1.0, 0.0}},
+        {"then it rises toward 1.0 with its 1500 ms attack",
+         compressorGain,
+         {tick(33.0), tick(67.0), tick(100.0)},
+         {1.0 - remaining(33.0, 1500.0), 1.0, 1e-6}}, // 0.09625
+        {"the timeout counts from the last update by anyone, a producer's or a tick's",
+         inputLevel,
+         {set(10.0, 0.5f), tick(33.0), tick(66.0)},
+         {0.5 * (1.0 - remaining(66.0, 50.0)), 0.5, 1e-6}},
+        {"a tick 34 ms after the previous update returns the target to rest",
+         inputLevel,
+         {set(10.0, 0.5f), tick(33.0), tick(66.0), tick(100.0)},
+         {0.5 * (1.0 - remaining(100.0, 50.0)), 0.0, 1e-6}},
+        {"targets that are not finite are ignored, yet count as updates",
+         quickAttack,
+         {set(0.0, 0.5f), set(5.0, NAN), set(30.0, INFINITY), set(31.0, -INFINITY), tick(60.0)},
+         {0.5 * (1.0 - remaining(60.0, 10.0)), 0.5, 1e-6}},
+    };
+}
+} // namespace
+
+TEST(ValueARMonitorTest, MovesAtEveryUpdateAndRestsWhenUpdatesStop)
+{
+    for (const auto& c : cases())
+    {
+        testNow = 0.0;
+        ValueARMonitor<float> monitor(c.monitor.rest, c.monitor.attackMs, c.monitor.releaseMs, &testClock);
+        for (const auto& event : c.events)
+        {
+            testNow = event.atMs;
+            if (event.isTick)
+                ValueARMonitorTestAccess::tick(monitor);
+            else
+                monitor.setTargetValue(event.target);
+        }
+
+        EXPECT_NEAR(monitor.getValue(), c.expected.value, c.expected.tolerance) << c.what;
+        EXPECT_EQ(monitor.getTargetValue(), (float)c.expected.target) << c.what;
+    }
+}
+
+class ValueARMonitorListenerTest : public testing::Test
 {
 protected:
     void SetUp() override { testNow = 1000.0; }
@@ -42,134 +197,8 @@ protected:
         ValueARMonitorTestAccess::tick(monitor);
     }
 };
-} // namespace
 
-TEST_F(ValueARMonitorTest, AttackFollowsTheClosedFormExponential)
-{
-    auto monitor = make(0.0f, 50, 1000);
-    monitor->setTargetValue(1.0f);
-    EXPECT_EQ(monitor->getValue(), 0.0f) << "producers only set the target; the timer moves the value";
-    advanceAndTick(*monitor, 50.0);
-
-    // 1 - e^-4.6; the step is computed in float, so a few ulps of tolerance.
-    EXPECT_NEAR(monitor->getValue(), expected(0.0, 1.0, 50.0, 50.0), 1e-6);
-    EXPECT_NEAR(monitor->getValue(), 0.98995, 1e-5);
-}
-
-TEST_F(ValueARMonitorTest, ReleaseCompoundsToTheSameResultWhateverTheTickSpacing)
-{
-    for (double stepMs : {1000.0, 100.0, 8.0, 1.0})
-    {
-        SCOPED_TRACE(stepMs);
-        testNow = 1000.0;
-        auto monitor = make(0.0f, 0, 1000);
-        monitor->setTargetValue(1.0f); // attack 0: jumps at the next tick with time passing
-        advanceAndTick(*monitor, 1.0);
-        ASSERT_EQ(monitor->getValue(), 1.0f);
-
-        for (double elapsed = 0.0; elapsed + stepMs <= 1000.0 + 1e-9; elapsed += stepMs)
-        {
-            monitor->setTargetValue(0.0f); // a producer in every tick keeps the rest value away
-            advanceAndTick(*monitor, stepMs);
-        }
-
-        // A thousand float steps accumulate rounding of a few parts in a million.
-        EXPECT_NEAR(monitor->getValue(), expected(1.0, 0.0, 1000.0, 1000.0), 2e-5);
-    }
-}
-
-TEST_F(ValueARMonitorTest, TicksAtTheSameInstantDoNotMoveTheValue)
-{
-    auto monitor = make(0.0f, 100, 100);
-    monitor->setTargetValue(1.0f);
-    advanceAndTick(*monitor, 40.0);
-    const float afterFirst = monitor->getValue();
-    EXPECT_NEAR(afterFirst, expected(0.0, 1.0, 40.0, 100.0), 1e-6);
-
-    advanceAndTick(*monitor, 0.0);
-    EXPECT_EQ(monitor->getValue(), afterFirst);
-
-    monitor->setTargetValue(1.0f);
-    advanceAndTick(*monitor, 25.0);
-    EXPECT_NEAR(monitor->getValue(), expected(afterFirst, 1.0, 25.0, 100.0), 1e-6);
-}
-
-TEST_F(ValueARMonitorTest, ZeroSmoothingTimeJumps)
-{
-    auto monitor = make(0.0f, 0, 0);
-    for (float target : {0.75f, 0.25f})
-    {
-        monitor->setTargetValue(target);
-        advanceAndTick(*monitor, 0.001);
-        EXPECT_EQ(monitor->getValue(), target);
-    }
-}
-
-TEST_F(ValueARMonitorTest, ProducersReadNoClock)
-{
-    static int clockReads = 0;
-    ValueARMonitor<float> monitor(0.0f, 50, 1000, [] { return (double)++clockReads; });
-    const int readsAtStart = clockReads;
-
-    for (int i = 0; i < 100; ++i)
-        monitor.setTargetValue((float)i / 100.0f);
-
-    EXPECT_EQ(clockReads, readsAtStart);
-    EXPECT_EQ(monitor.getUpdateCount(), 100u);
-    EXPECT_EQ(monitor.getTargetValue(), 0.99f);
-}
-
-// Several targets between two ticks: the tick heads for the one furthest in the direction of the
-// shorter time, so a short peak between ticks still shows; with equal times, for the latest.
-TEST_F(ValueARMonitorTest, ATickHeadsForTheTargetFurthestInTheFastDirection)
-{
-    struct Case
-    {
-        int attackMs, releaseMs;
-        float start;
-        std::vector<float> targets;
-        float headsFor;
-    };
-    for (const auto& c : {Case{0, 1000, 0.0f, {0.2f, 0.8f, 0.1f}, 0.8f}, // a level meter: the peak
-                          Case{1000, 0, 1.0f, {0.9f, 0.3f, 0.7f}, 0.3f}, // gain reduction: the deepest
-                          Case{0, 0, 0.0f, {0.2f, 0.8f, 0.1f}, 0.1f}})   // no fast side: the latest
-    {
-        const double longEnoughToArrive = 1.0e6;
-        auto monitor = make(c.start, c.attackMs, c.releaseMs);
-        monitor->setTargetValue(c.start);
-        advanceAndTick(*monitor, longEnoughToArrive);
-        for (float target : c.targets)
-            monitor->setTargetValue(target);
-        advanceAndTick(*monitor, 1.0); // whichever target it heads for, its time is 0: it arrives
-
-        EXPECT_EQ(monitor->getValue(), c.headsFor)
-            << "attack " << c.attackMs << " ms, release " << c.releaseMs;
-        monitor->setTargetValue(c.targets.back());
-        advanceAndTick(*monitor, longEnoughToArrive);
-        EXPECT_FLOAT_EQ(monitor->getValue(), c.targets.back())
-            << "the next tick follows the latest target again";
-    }
-}
-
-TEST_F(ValueARMonitorTest, TargetsThatAreNotFiniteAreIgnored)
-{
-    auto monitor = make(0.0f, 10, 100); // unequal times: the tick also weighs the targets it was given
-    monitor->setTargetValue(0.5f);
-    for (const float bad : {NAN, INFINITY, -INFINITY})
-        monitor->setTargetValue(bad);
-    advanceAndTick(*monitor, 5.0);
-
-    EXPECT_EQ(monitor->getTargetValue(), 0.5f);
-    EXPECT_NEAR(monitor->getValue(), expected(0.0, 0.5, 5.0, 10.0), 1e-6)
-        << "moving toward the finite target";
-
-    for (const float bad : {NAN, INFINITY})
-        monitor->setTargetValue(bad);
-    advanceAndTick(*monitor, 40.0);
-    EXPECT_EQ(monitor->getTargetValue(), 0.5f) << "ignored targets still count as updates: no rest";
-}
-
-TEST_F(ValueARMonitorTest, ListenerGetsTheValueOnRegistrationAndOnTheForcedFirstTick)
+TEST_F(ValueARMonitorListenerTest, ListenerGetsTheValueOnRegistrationAndOnTheForcedFirstTick)
 {
     auto monitor = make(0.0f, 50, 1000);
     std::vector<float> received;
@@ -182,13 +211,15 @@ TEST_F(ValueARMonitorTest, ListenerGetsTheValueOnRegistrationAndOnTheForcedFirst
     advanceAndTick(*monitor, 10.0);
     EXPECT_EQ(received.size(), 2u) << "nothing moved";
 
+    testNow += 5.0;
     monitor->setTargetValue(1.0f);
-    advanceAndTick(*monitor, 10.0);
+    EXPECT_EQ(received.size(), 2u) << "producers never call listeners";
+    advanceAndTick(*monitor, 5.0);
     ASSERT_EQ(received.size(), 3u);
     EXPECT_GT(received.back(), 0.0f);
 }
 
-TEST_F(ValueARMonitorTest, NotifiesOnlyChangesAboveOnePicoUnit)
+TEST_F(ValueARMonitorListenerTest, NotifiesOnlyChangesAboveOnePicoUnit)
 {
     auto monitor = make(0.0f, 0, 0);
     int calls = 0;
@@ -210,35 +241,7 @@ TEST_F(ValueARMonitorTest, NotifiesOnlyChangesAboveOnePicoUnit)
     }
 }
 
-TEST_F(ValueARMonitorTest, TimerReturnsTheTargetToRestAfterTheTimeout)
-{
-    auto monitor = make(1.0f, 1500, 10);
-    EXPECT_EQ(monitor->getValue(), 0.0f) << "starts at 0, not at its rest value";
-
-    advanceAndTick(*monitor, 33.0);
-    EXPECT_EQ(monitor->getTargetValue(), 0.0f) << "33 ms is below the 1000/30 ms timeout";
-
-    advanceAndTick(*monitor, 34.0);
-    EXPECT_EQ(monitor->getTargetValue(), 1.0f);
-
-    const float before = monitor->getValue();
-    advanceAndTick(*monitor, 33.0);
-    EXPECT_NEAR(monitor->getValue(), expected(before, 1.0, 33.0, 1500.0), 1e-6)
-        << "rises with the attack time";
-}
-
-TEST_F(ValueARMonitorTest, ProducerUpdatesKeepTheTargetFromResting)
-{
-    auto monitor = make(0.0f, 50, 1000);
-    for (int block = 0; block < 10; ++block)
-    {
-        monitor->setTargetValue(0.5f);
-        advanceAndTick(*monitor, 40.0);
-        EXPECT_EQ(monitor->getTargetValue(), 0.5f) << "block " << block;
-    }
-}
-
-TEST_F(ValueARMonitorTest, ListenerIdsAreNeverReusedAndRemovalIsIdempotent)
+TEST_F(ValueARMonitorListenerTest, ListenerIdsAreNeverReusedAndRemovalIsIdempotent)
 {
     auto monitor = make(0.0f, 50, 1000);
     int firstCalls = 0, secondCalls = 0;
@@ -257,7 +260,7 @@ TEST_F(ValueARMonitorTest, ListenerIdsAreNeverReusedAndRemovalIsIdempotent)
     EXPECT_EQ(secondCalls, 2);
 }
 
-TEST_F(ValueARMonitorTest, ListenerMayRemoveItselfDuringNotification)
+TEST_F(ValueARMonitorListenerTest, ListenerMayRemoveItselfDuringNotification)
 {
     auto monitor = make(0.0f, 50, 1000);
     unsigned long id = 0;
@@ -304,4 +307,42 @@ TEST(ValueARMonitorRaceTest, ProducerThreadRacesTheTimerAndListeners)
     running = false;
     producer.join();
     EXPECT_FALSE(sawInvalid.load());
+}
+
+// A host that destroys the plug-in on another thread than the message thread: the monitor must not
+// be gone while its tick still runs there.
+TEST(ValueARMonitorLifetimeTest, DestructionOffTheMessageThreadWaitsForATickInProgress)
+{
+    auto monitor = std::make_unique<ValueARMonitor<float>>(0.0f, 50, 1000);
+    std::atomic<bool> tickRunning{false}, destroyed{false}, destroyedDuringTick{false}, givenUp{false};
+    bool registered = false;
+    monitor->addListener(
+        [&](const float&)
+        {
+            if (!registered)
+                return; // the call at registration
+            tickRunning = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // ample time to overtake the tick
+            destroyedDuringTick = destroyed.load();
+        });
+    registered = true;
+
+    std::thread host(
+        [&]
+        {
+            while (!tickRunning)
+            {
+                if (givenUp)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            monitor.reset();
+            destroyed = true;
+        });
+
+    const bool finished = MessageLoop::runUntil([&] { return destroyed.load(); }, std::chrono::seconds(10));
+    givenUp = true;
+    host.join();
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(destroyedDuringTick.load());
 }

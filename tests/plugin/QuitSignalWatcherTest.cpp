@@ -1,24 +1,14 @@
 #include "plugin/QuitSignalWatcher.h"
 
+#include "helpers/MessageLoop.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <csignal>
 
-namespace juce
-{
-// The Linux message loop's single step; JUCE declares it only inside its own sources.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-void dispatchPendingMessages()
-{
-    for (int i = 0; i < 20; ++i)
-        juce::dispatchNextMessageOnSystemQueue(true);
-}
-
 void placeholderHandler(int) {}
 
 using Handler = void (*)(int);
@@ -51,11 +41,11 @@ TEST(QuitSignalWatcherTest, EachQuitSignalBecomesOneCallOnTheMessageThread)
         ASSERT_EQ(raise(signalNumber), 0);
         EXPECT_EQ(calls, 0) << "the handler itself must do nothing but wake the message loop";
 
-        dispatchPendingMessages();
+        MessageLoop::dispatchPending();
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(onMessageThread);
 
-        dispatchPendingMessages();
+        MessageLoop::dispatchPending();
         EXPECT_EQ(calls, 1) << "one signal, one call";
     }
 }

@@ -14,6 +14,13 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int rampSamples = 2400; // 0.05 s at 48 kHz
 
+// The meter reads its clock once per report, so a clock that counts its readings counts the reports.
+int clockReadings = 0;
+double countingClock()
+{
+    return (double)++clockReadings;
+}
+
 double toDb(double gain)
 {
     return 20.0 * std::log10(gain);
@@ -40,8 +47,16 @@ class OptoCompressorStepTest : public testing::Test
 protected:
     TestAppState app;
     OptoCompressorStep step{app.state};
+    int readingsAtStart = 0;
 
-    int reports() const { return (int)app.state.compressorGainMonitor->getUpdateCount(); }
+    void SetUp() override
+    {
+        app.state.compressorGainMonitor =
+            std::make_unique<ValueARMonitor<float>>(1.0f, 1500, 10, &countingClock);
+        readingsAtStart = clockReadings;
+    }
+
+    int reports() const { return clockReadings - readingsAtStart; }
 
     void prepare(int numChannels = 2, int maximumBlockSize = 512)
     {

@@ -9,14 +9,10 @@
 #include <memory>
 #include <thread>
 
-/**
-    Runs a meter monitor's timer tick, or only its smoothing step, on demand, or puts a value in it
-    that no producer could.
-*/
+/** Runs a meter monitor's timer tick on demand, or puts a value in it that no producer could. */
 struct ValueARMonitorTestAccess
 {
     static void tick(ValueARMonitor<float>& monitor) { monitor.timerCallback(); }
-    static void advance(ValueARMonitor<float>& monitor) { monitor.advance(); }
     static void force(ValueARMonitor<float>& monitor, float value) { monitor.currentValue.store(value); }
 
     /** A monitor like the given one (rest value, attack and release) that reads the time from `clock`. */
@@ -48,9 +44,8 @@ public:
     /** Moves the monitor's value without telling its listeners; a viewer built afterwards gets it. */
     void hold(float value)
     {
-        monitor.setTargetValue(value);
         clockMs() += 1.0;
-        ValueARMonitorTestAccess::advance(monitor);
+        monitor.setTargetValue(value);
     }
 
     /** Moves the monitor's value and runs a tick, which sends it to the listeners if it changed. */

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <ostream>
 
 struct LastBufferTestAccess
 {
@@ -33,6 +36,82 @@ constexpr int width = 277, height = 138;
 // With the normalised window (mean 1), a sine of amplitude A that fits the transform a whole number
 // of times gives its bin the magnitude A x 2048 / 2.
 constexpr float magnitudePerAmplitude = 1024.0f;
+
+/**
+    The trace as it should be drawn, built here from the smoothed magnitudes: the bins from 20 Hz to
+    20 kHz on a logarithmic axis across the width, 512 at the top and -50 dB at the bottom, closed
+    along the bottom edge.
+*/
+juce::Path expectedTrace(const std::array<float, 1024>& magnitudes, double sampleRate)
+{
+    juce::Path trace;
+    trace.startNewSubPath(0.0f, (float)height);
+    bool firstBin = true;
+
+    for (int bin = 1; bin < 1024; ++bin)
+    {
+        const double frequency = bin * sampleRate / 2048.0;
+        if (frequency < 20.0 || frequency > 20000.0)
+            continue;
+
+        const double magnitude = magnitudes[(size_t)bin] / 512.0;
+        const double decibels =
+            std::clamp(magnitude > 0.0 ? 20.0 * std::log10(magnitude) : -100.0, -50.0, 0.0);
+        const auto x = (float)(width * std::log(frequency / 20.0) / std::log(1000.0));
+        const auto y = (float)(height * -decibels / 50.0);
+
+        if (firstBin)
+            trace.lineTo(0.0f, y);
+        trace.lineTo(x, y);
+        firstBin = false;
+    }
+
+    trace.lineTo((float)width, (float)height);
+    trace.closeSubPath();
+    return trace;
+}
+
+/** What `paint` draws over black on an image of the displays' size at the given display scale. */
+juce::Image drawAtScale(float scale, const std::function<void(juce::Graphics&)>& paint)
+{
+    juce::Image image(juce::Image::RGB, juce::roundToInt(width * scale), juce::roundToInt(height * scale),
+                      true);
+    juce::Graphics g(image);
+    g.fillAll(juce::Colours::black);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    paint(g);
+    return image;
+}
+
+struct PixelDifferences
+{
+    int any = 0, aboveRounding = 0, aboveHalf = 0, largest = 0;
+};
+
+std::ostream& operator<<(std::ostream& stream, const PixelDifferences& d)
+{
+    return stream << d.any << " pixels differ, " << d.aboveRounding << " by more than 2, " << d.aboveHalf
+                  << " by more than 128, at most by " << d.largest;
+}
+
+/** How the pixels of two images of one size differ, by the largest difference over their three colours. */
+PixelDifferences compare(const juce::Image& a, const juce::Image& b)
+{
+    PixelDifferences result;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            const int difference =
+                std::max({std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                          std::abs(p.getBlue() - q.getBlue())});
+            result.any += difference > 0;
+            result.aboveRounding += difference > 2;
+            result.aboveHalf += difference > 128;
+            result.largest = std::max(result.largest, difference);
+        }
+    return result;
+}
 
 class SpectrumVisualizerTest : public testing::Test
 {
@@ -312,4 +391,59 @@ TEST_F(SpectrumVisualizerTest, ASineStandsOutAtItsPlaceOnTheFrequencyAxis)
     // 1 kHz lies at ln(50)/ln(1000) of the width; its nearest bins are 990.5 and 1012 Hz.
     EXPECT_NEAR(highest.x, width * std::log(50.0f) / std::log(1000.0f), 1.0f);
     EXPECT_LT(highest.y, height * 0.2f) << "a sine of -12 dBFS stands well above the noise";
+}
+
+// The trace is filled and then outlined 2 px wide, with mitered joints and butt ends, in its colour;
+// every bin is drawn, also where dozens of them crowd into one pixel column at high frequencies.
+TEST_F(SpectrumVisualizerTest, DrawsTheWholeTraceFilledAndOutlinedTwoPixelsWide)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::AudioBuffer<float>(int)> block;
+        float scale;
+    };
+    const auto whiteNoise = [](int tick) { return Signals::noise(1, 2048, 0.5f, tick + 1); };
+    const auto tone = [](int) { return Signals::sine(1, 2048, 7000.0, 48000.0, 0.5f); };
+    const Case cases[] = {{"white noise", whiteNoise, 1.0f},
+                          {"a 7 kHz tone", tone, 1.0f},
+                          {"white noise at display scale 2", whiteNoise, 2.0f},
+                          {"a 7 kHz tone at display scale 2", tone, 2.0f}};
+
+    for (const auto& c : cases)
+    {
+        ring.clear();
+        auto visualizer = makeVisualizer(48000.0f);
+        for (int tick = 0; tick < 10; ++tick)
+        {
+            ring.addBlockFromAudioBuffer(c.block(tick));
+            visualizer->reAnalyze(30.0f);
+        }
+        const auto drawn =
+            drawAtScale(c.scale, [&](juce::Graphics& g) { visualizer->paintEntireComponent(g, false); });
+
+        const auto drawnTheWholeWay = [&](const juce::Path& trace)
+        {
+            return drawAtScale(
+                c.scale,
+                [&](juce::Graphics& g)
+                {
+                    g.setColour(juce::Colour(0xff6575b6));
+                    g.fillPath(trace);
+                    g.strokePath(trace, {2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt});
+                });
+        };
+        juce::Path samePoints;
+        visualizer->createSpectrumPath(samePoints, visualizer->getLocalBounds().toFloat());
+        const auto fromSamePoints = compare(drawn, drawnTheWholeWay(samePoints));
+        EXPECT_EQ(fromSamePoints.any, 0)
+            << c.what << ", drawn from the viewer's own points: " << fromSamePoints;
+
+        // Points computed here in double precision lie within a few hundred-thousandths of a pixel of
+        // the viewer's single-precision ones: an edge pixel's coverage may round one level apart.
+        const auto fromOwnPoints =
+            compare(drawn, drawnTheWholeWay(expectedTrace(Access::smoothed(*visualizer), 48000.0)));
+        EXPECT_LE(fromOwnPoints.largest, 1)
+            << c.what << ", drawn from points computed here: " << fromOwnPoints;
+    }
 }
