@@ -5,6 +5,9 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <atomic>
+#include <memory>
+
 namespace
 {
 bool before(double deadline)
