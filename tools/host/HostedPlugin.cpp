@@ -2,6 +2,8 @@
 
 #include "helpers/HostBlocks.h"
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
 namespace HostedPlugin
 {
 std::vector<juce::AudioProcessorParameter*> publishedParameters(juce::AudioPluginInstance& instance)
@@ -144,9 +146,40 @@ juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance,
     return audio;
 }
 
+std::optional<int> declaredLatency(juce::AudioPluginInstance& instance)
+{
+    struct Reader : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(client.getIComponentPtr());
+            if (processor != nullptr)
+                latency = (int)processor->getLatencySamples();
+        }
+
+        std::optional<int> latency;
+    } reader;
+
+    instance.getExtensions(reader);
+    return reader.latency;
+}
+
+// JUCE's VST3 hosting reads the latency before it activates the plug-in, which is when a plug-in
+// prepares and sets it; the new value arrives only with the plug-in's restartComponent(kLatencyChanged),
+// which JUCE's plug-in wrapper sends from its own message thread, then JUCE's hosting hands on to this
+// thread: two hops that take far longer than usual on a loaded machine. So this waits for JUCE's copy
+// to agree with what the plug-in declares, as long as it takes within the bound. LV2 latency comes from
+// an output port that JUCE reads after each block, with nothing to wait for.
 int reportedLatency(juce::AudioPluginInstance& instance)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    const auto declared = declaredLatency(instance);
+    if (!declared.has_value())
+        return instance.getLatencySamples();
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + latencyNotificationTimeoutMs;
+    while (instance.getLatencySamples() != *declared && juce::Time::getMillisecondCounterHiRes() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+
     return instance.getLatencySamples();
 }
 

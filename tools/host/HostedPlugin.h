@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 /** What a host does with an opened plug-in instance, the same way for every format. */
@@ -50,7 +51,19 @@ juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance,
                                         const juce::AudioBuffer<float>& input,
                                         const std::vector<int>& lengths);
 
-/** The latency the plug-in reports, after letting the host handle pending notifications. */
+/**
+    The latency the plug-in declares itself, read from it as a VST3 host does after activating it;
+    nothing for LV2, whose latency only reaches the host through processing.
+*/
+std::optional<int> declaredLatency(juce::AudioPluginInstance& instance);
+
+/** How long the host waits for a plug-in's notice of a new latency before it takes the one it has. */
+constexpr double latencyNotificationTimeoutMs = 10000.0;
+
+/**
+    The latency the host knows and would compensate, once the plug-in's notice of the latency it
+    declares has arrived (or the wait for it has timed out).
+*/
 int reportedLatency(juce::AudioPluginInstance& instance);
 
 /** The plug-in's state through the format's state API. */

@@ -107,6 +107,14 @@ void checkLatencyAndTail(CheckContext& context)
 
         HostedPlugin::prepare(*instance, rate, 512);
         const int beforeProcessing = HostedPlugin::reportedLatency(*instance);
+        const auto declared = HostedPlugin::declaredLatency(*instance);
+        context.expect(!declared.has_value() || *declared == beforeProcessing,
+                       "declares a latency of " + juce::String(declared.value_or(0)) +
+                           " samples once prepared, but the host still knows " +
+                           juce::String(beforeProcessing) + " after waiting " +
+                           juce::String(HostedPlugin::latencyNotificationTimeoutMs / 1000.0) +
+                           " s for the plug-in's notice of the change",
+                       {rate, 512});
         HostedPlugin::render(*instance, juce::AudioBuffer<float>(2, 512 * 4), {512});
         const int latency = HostedPlugin::reportedLatency(*instance);
 

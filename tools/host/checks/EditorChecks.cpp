@@ -3,6 +3,7 @@
 
 #include "AudioAnalysis.h"
 #include "Battery.h"
+#include "EditorClosing.h"
 #include "HostedPlugin.h"
 
 #include "helpers/GuiTestSupport.h"
@@ -14,6 +15,12 @@
 namespace
 {
 constexpr int editorWidth = 1250, editorHeight = 200;
+
+juce::String closingTooLong()
+{
+    return "the host's window events and messages did not all run within " +
+           juce::String(EditorClosing::timeoutMs / 1000.0) + " s of closing the editor";
+}
 
 void pumpMessages(int milliseconds)
 {
@@ -67,7 +74,7 @@ void checkOpenAndCloseRepeatedly(CheckContext& context)
                        "the editor is " + juce::String(editor->getWidth()) + " x " +
                            juce::String(editor->getHeight()) + " pixels",
                        where);
-        editor.reset();
+        context.expect(EditorClosing::close(std::move(editor)), closingTooLong(), where);
         pumpMessages(20);
     }
 
@@ -121,7 +128,9 @@ void checkOpenWhileProcessing(CheckContext& context)
                 random.nextFloat());
             pumpMessages(10);
         }
-        editor.reset();
+        if (editor != nullptr)
+            context.expect(EditorClosing::close(std::move(editor)), closingTooLong(),
+                           {0.0, 0, "opening " + juce::String(opening)});
         pumpMessages(10);
     }
 
