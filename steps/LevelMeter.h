@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 /** Reads the level of a block, the largest channel RMS (linear), and its peak. */
 class LevelMeter
@@ -19,9 +18,9 @@ public:
 
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         {
-            const auto [sum, channelPeak] =
-                sumOfSquaresAndPeak(buffer.getReadPointer(channel), buffer.getNumSamples());
-            peak = std::isnan(sum) ? INFINITY : std::max(peak, channelPeak);
+            const float* samples = buffer.getReadPointer(channel);
+            const double sum = sumOfSquares(samples, buffer.getNumSamples());
+            peak = std::isnan(sum) ? INFINITY : std::max(peak, magnitude(samples, buffer.getNumSamples()));
             const float rms = (float)std::sqrt(sum / buffer.getNumSamples());
             if (rms > level) // a NaN channel leaves the maximum as it is
                 level = rms;
@@ -48,15 +47,18 @@ private:
 
     // Each square is taken in float, so one that overflows makes the sum infinite; a NaN sample makes
     // it NaN.
-    static std::pair<double, float> sumOfSquaresAndPeak(const float* samples, int numSamples)
+    static double sumOfSquares(const float* samples, int numSamples)
     {
         double sum = 0.0;
-        float largest = 0.0f;
         for (int i = 0; i < numSamples; ++i)
-        {
             sum += (double)(samples[i] * samples[i]);
-            largest = std::max(largest, std::abs(samples[i]));
-        }
-        return {sum, largest};
+        return sum;
+    }
+
+    // In vectors; the sum tells whether a sample was not a number.
+    static float magnitude(const float* samples, int numSamples)
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax(samples, numSamples);
+        return std::max(-range.getStart(), range.getEnd());
     }
 };
