@@ -74,9 +74,13 @@ known_gap() { # known_gap <description when it passes> <description of the gap> 
         pass "$passing"
         echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
     else
-        known=$((known + 1))
-        echo "KNOWN $gap"
+        known_fault "$gap"
     fi
+}
+
+known_fault() { # known_fault <description>: a host's own fault, described in the README
+    known=$((known + 1))
+    echo "KNOWN $*"
 }
 
 # "key value" lines of quorlane_host compare, as key=value for the checks below.
