@@ -88,7 +88,9 @@ compare() {
     "$host" compare "$1" "$2" | awk '{ print $1 "=" $2 }'
 }
 field() { echo "$1" | sed -n "s/^$2=//p"; }
-near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+near() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+# Windows in which outputs are compared: 100 ms at 48 kHz.
+window=4800
 
 # A host's output with the output level at -6 dB against quorlane_host's render of the same input
 # with the same settings at 0 dB (latency kept): finite, in time with the render, 6 dB below it.
