@@ -10,7 +10,7 @@
 # crash is reported.
 
 ardour_lib=/usr/lib/ardour7
-ardour_tries=5
+ardour_tries=8
 
 # The same settings in each format's terms, by the names Ardour shows: LV2 control ports take the
 # parameter's own units, the VST3 parameters take 0..1. All but the output level and Analog leave pink
