@@ -91,6 +91,21 @@ local function roll(session, microseconds)
     ARDOUR.LuaAPI.usleep(1000000)
 end
 
+-- Rolls until the transport has passed <sample>: the dummy backend keeps time by the clock, and a
+-- loaded machine gets through fewer samples in a second.
+local function rollPast(session, sample)
+    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+    for _ = 1, 600 do
+        ARDOUR.LuaAPI.usleep(100000)
+        if session:transport_sample() > sample then
+            break
+        end
+    end
+    session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    ARDOUR.LuaAPI.usleep(1000000)
+    assert(session:transport_sample() > sample, "the transport did not get past " .. sample)
+end
+
 local function save(session)
     session:save_state("", false, false, false, false, false)
 end
@@ -194,7 +209,7 @@ local function recordTap()
     session:route_by_name("Tap"):to_track():rec_enable_control():set_value(1, noGroup)
     settle()
     session:maybe_enable_record(false)
-    roll(session, 3500000)
+    rollPast(session, session:current_end_sample() + 24000)
     print("LATENCY_PLAYED " .. quorlaneOn(voice):signal_latency())
 end
 

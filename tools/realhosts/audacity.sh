@@ -161,10 +161,11 @@ launch_audacity() { # launch_audacity <seconds> <condition command>
     return 1
 }
 
-# Asks Audacity to quit and waits while it works; returns its exit status, or 124.
+# Asks Audacity to quit and waits while it works; returns its exit status, or 124. Audacity may end
+# before its answer is read.
 quit_audacity() {
     local started=$SECONDS
-    audacity_command "Exit:" || return 124
+    audacity_command "Exit:"
     while audacity_working $((SECONDS - started)) "$audacity_quit"; do
         sleep 0.2
     done
@@ -187,6 +188,7 @@ start_audacity() {
     local registered=$?
     kill "$audacity_pid" 2>/dev/null
     wait_or_kill "$audacity_pid" 10
+    echo "      first start ended with status $?" >>"$work/audacity-commands.log"
     [ "$registered" = 0 ] || return 1
 
     # Afresh, so that Audacity offers no recovery of the project it had open.
