@@ -101,13 +101,15 @@ audacity_command() { # audacity_command <command>
 
 # Processor time used so far, in clock ticks, by a process and its descendants (those ended included).
 cpu_ticks() { # cpu_ticks <pid>
-    local pids=("$1") i
-    for ((i = 0; i < ${#pids[@]}; i++)); do
-        mapfile -t -O "${#pids[@]}" pids < <(pgrep -P "${pids[$i]}")
-    done
-    for i in "${pids[@]}"; do
-        cat "/proc/$i/stat" 2>/dev/null
-    done | awk '{ sub(/^.*\) /, ""); total += $12 + $13 + $14 + $15 } END { print total + 0 }'
+    cat /proc/[0-9]*/stat 2>/dev/null | awk -v root="$1" '
+        { pid = $1; sub(/^.*\) /, ""); parent[pid] = $2; ticks[pid] = $12 + $13 + $14 + $15 }
+        END {
+            for (pid in ticks) {
+                for (p = pid; p != root && p in parent && p > 1; p = parent[p]) {}
+                if (p == root) total += ticks[pid]
+            }
+            print total + 0
+        }'
 }
 
 # Whether to go on waiting for Audacity after <waited> of at most <most> seconds: it runs, and it has
