@@ -84,13 +84,6 @@ local function onlyRegion(track)
     return found
 end
 
-local function roll(session, microseconds)
-    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-    ARDOUR.LuaAPI.usleep(microseconds)
-    session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-    ARDOUR.LuaAPI.usleep(1000000)
-end
-
 -- Rolls until the transport has passed <sample>: the dummy backend keeps time by the clock, and a
 -- loaded machine gets through fewer samples in a second.
 local function rollPast(session, sample)
@@ -120,10 +113,10 @@ local function record()
     track:input():audio(1):connect("system:capture_2")
     track:rec_enable_control():set_value(1, noGroup)
     session:maybe_enable_record(false)
-    roll(session, 3000000)
+    rollPast(session, 3 * 48000)
     onlyRegion(track)
-    -- An armed track is one whose input Ardour's exporter aligns as a recording, and it cuts the
-    -- first 256 samples of the export: a user exports with the tracks disarmed.
+    -- With an armed track Ardour's exporter cuts the first 256 samples of every track (with no
+    -- plug-in too): a user exports with the tracks disarmed.
     track:rec_enable_control():set_value(0, noGroup)
     session:disable_record(false, false)
     settle()

@@ -282,8 +282,9 @@ check_same_as_render() {
         test "$windows" -gt 0 -a "$same" = "$windows"
 }
 
-# Against the dry clip, where the output level's setting scales everything by the same -6 dB: the
-# first 100 ms at the level of the whole, so no fade from silence.
+# Against the dry clip: the first 100 ms at the level of the whole, so no fade from silence. Pink noise
+# through the same settings keeps its level from one 100 ms window to the next within a few tenths of
+# a dB; the fade from silence the plug-in once had took the first window 8 dB down.
 check_full_level_from_start() {
     local to_dry latency whole first lag
     to_dry=$("$host" compare "$work/audacity-dry.wav" "$work/audacity.wav" --max-lag 512 --window "$window")
