@@ -74,11 +74,16 @@ sound_starts_together() { # sound_starts_together <first sound> <first sound>
     [ -n "$1" ] && [ -n "$2" ] && near "$1" "$2" 8
 }
 
-# Each 100 ms window of the reference against the candidate: "<windows at lag 0> <windows> <lags>",
-# the lags listing the windows that are not at 0 as "start:lag".
+# Each 100 ms window of the reference that lies within the dry voice against the candidate:
+# "<windows at lag 0> <windows> <lags>", the lags listing the windows that are not at 0 as
+# "start:lag". A window across the dry voice's end is left out: there the dry track stops at once and
+# the plug-in's filters ring on, and a few hundred samples of sound do not make a lag.
 window_lags() { # window_lags <reference.wav> <candidate.wav>
-    "$host" compare "$1" "$2" --max-lag 512 --window "$window" | awk '
-        $1 == "window" && $4 == "lag" { windows++; if ($5 == 0) aligned++; else others = others " " $2 ":" $5 }
+    "$host" compare "$1" "$2" --max-lag 512 --window "$window" | awk -v end="$(soxi -s "$work/dry.wav" 2>/dev/null)" '
+        $1 == "window" && $4 == "lag" && $2 + $3 <= end {
+            windows++
+            if ($5 == 0) aligned++; else others = others " " $2 ":" $5
+        }
         END { printf "%d %d%s\n", aligned, windows, others }'
 }
 
