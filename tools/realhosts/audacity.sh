@@ -120,7 +120,7 @@ audacity_working() { # audacity_working <waited seconds> <most seconds>
         return 1
     fi
     if [ "$1" -ge "$2" ]; then
-        audacity_state="still working after $2 s"
+        audacity_state="still working after $2 s, visible windows: $(visible_windows)"
         return 1
     fi
     local ticks
@@ -143,6 +143,20 @@ audacity_window_shown() {
 }
 
 audacity_pipes_made() { [ -p "$audacity_to" ] && [ -p "$audacity_from" ]; }
+
+# The registry Audacity writes once it has checked the plug-ins it found, ours among them.
+audacity_registered() {
+    grep -qs "$lv2_uri" "$HOME/.config/audacity/pluginregistry.cfg"
+}
+
+# For a report: Audacity's processes and the pipes each holds open.
+audacity_processes() {
+    local pid
+    for pid in $audacity_pid $(pgrep -P "$audacity_pid" 2>/dev/null); do
+        echo "      $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) (pid $pid):" \
+            "$(ls -l "/proc/$pid/fd" 2>/dev/null | grep -o '/tmp/audacity_script_pipe[^ ]*' | paste -sd ' ' -)"
+    done
+}
 
 # Starts Audacity and waits for its window and for <condition> while it works, up to <seconds>.
 # VST_PATH, which Audacity searches in place of the usual folders, names an empty one: Audacity 3.2.4
@@ -182,11 +196,11 @@ quit_audacity() {
 
 # The first start registers the plug-ins it finds, each checked in a child Audacity that loads the
 # modules too, and so makes the script pipes anew under the parent's listener. So Audacity first starts
-# with the module off, until its window shows with every plug-in registered, and is then started again
-# with it on. Audacity answers no command sent before its window shows.
+# with the module off, until its window shows and its registry holds the plug-in, and is then started
+# again with it on. Audacity answers no command sent before its window shows.
 start_audacity() {
     audacity_config 0 >"$HOME/.config/audacity/audacity.cfg"
-    launch_audacity "$audacity_first_start" true
+    launch_audacity "$audacity_first_start" audacity_registered
     local registered=$?
     kill "$audacity_pid" 2>/dev/null
     wait_or_kill "$audacity_pid" 10
@@ -199,7 +213,7 @@ start_audacity() {
     mkdir -p "$work/audacity-temp"
     launch_audacity "$audacity_start" audacity_pipes_made || return 1
     exec 5<>"$audacity_to" 6<>"$audacity_from"
-    audacity_command "GetInfo: Type=Commands Format=Brief"
+    audacity_command "GetInfo: Type=Commands Format=Brief" || { audacity_processes >>"$work/audacity-commands.log"; return 1; }
 }
 
 check_audacity() {
