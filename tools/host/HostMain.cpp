@@ -23,10 +23,12 @@ const char* const usage =
       Renders a WAV file through the plug-in with the given parameter values (in the parameter's
       own units: Hz, dB, a choice's index, 0 or 1) and block size (default 512), and prints levels,
       latency and time taken. --align removes the latency from the start of the output.
-  quorlane_host compare <reference.wav> <candidate.wav> [--max-lag <samples>]
+  quorlane_host compare <reference.wav> <candidate.wav> [--max-lag <samples>] [--window <samples>]
       Prints whether the candidate is finite, its lag behind the reference found by
       cross-correlation within +-max-lag (default 256), its level relative to the reference in dB
-      and the residual once the reference, so shifted and scaled, is taken away.
+      and the residual once the reference, so shifted and scaled, is taken away. With --window,
+      also a line a window of the reference: "window <start> <length> lag <its own lag> gain_db
+      <dB> residual_db <dB>" (level and residual at the whole lag and gain), or "... silent".
 )";
 
 juce::String optionValue(const juce::StringArray& args, const juce::String& option)
@@ -83,7 +85,8 @@ int main(int argc, char* argv[])
         const auto maxLag = optionValue(args, "--max-lag").getIntValue();
         const auto cwd = juce::File::getCurrentWorkingDirectory();
         return WavComparison::compareFiles(cwd.getChildFile(args[2]), cwd.getChildFile(args[3]),
-                                           maxLag > 0 ? maxLag : 256);
+                                           maxLag > 0 ? maxLag : 256,
+                                           optionValue(args, "--window").getIntValue());
     }
 
     if (args.size() < 3 || (mode != "validate" && mode != "render"))

@@ -1,19 +1,35 @@
--- Drives Ardour headless (ardour7-lua) for the real-host check. The step and its inputs come from
--- the environment:
+-- Drives Ardour headless (ardour7-lua) for the real-host check, at Ardour's default buffer. The step
+-- and its inputs come from the environment:
 --   STEP=record  SESSION_DIR   new session "check" with one stereo track "Voice" holding three
---                              seconds recorded from the dummy backend's pink noise
+--                              seconds recorded from the dummy backend's pink noise, disarmed
 --   STEP=insert  SESSION_DIR FORMAT(LV2|VST3) PLUGIN_ID SETTINGS("key=value;...")
 --                              inserts the plug-in on "Voice", prints what the host reads, applies
 --                              the settings and saves
---   STEP=reopen  SESSION_DIR   loads the session, prints what the host reads, plays a second and
---                              prints the latency again
+--   STEP=export  SESSION_DIR EXPORT_DIR
+--                              loads the session, prints what the host reads and, with nothing
+--                              played, exports the session twice, as export-1.wav and export-2.wav
+--   STEP=taps    SESSION_DIR   adds a track "Dry" playing a copy of the voice without plug-ins, and a
+--                              track "Tap" recording the left output of "Voice" on its left channel
+--                              and that of "Dry" on its right, and saves
+--   STEP=roll    SESSION_DIR   loads the session and records "Tap" in its first roll
 -- Output lines "READ <name> <value>" name a parameter as the host shows it, in both formats;
 -- "LATENCY <samples>" is the latency Ardour reads from the plug-in, "LATENCY_PLAYED <samples>" the
--- one it reads after playing.
+-- one it reads after the roll; "BUFFER <samples>" is the engine's buffer; "EXPORTED <name>" follows
+-- a finished export.
 
 local step = os.getenv("STEP")
 local sessionDir = os.getenv("SESSION_DIR")
 local sessionName = "check"
+local noGroup = PBD.GroupControlDisposition.NoGroup
+
+-- 32-bit float WAV, so that a comparison sees the exact samples ("BWAV 32float Export" is one of the
+-- formats Ardour ships).
+local exportPresetId = "5b0d4a8e-2f7c-4c55-9a51-7f3e0c1d2b64"
+local exportPreset = [[<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="]] .. exportPresetId .. [[" name="Real-host check">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+</ExportPreset>
+]]
 
 local function settle()
     -- The plug-in takes its settings in its process call, which runs on the engine's thread.
@@ -44,7 +60,7 @@ local function applySettings(processor, settings)
     end
     forEachParameter(processor, function(key, control)
         if wanted[key] ~= nil then
-            control:set_value(wanted[key], PBD.GroupControlDisposition.NoGroup)
+            control:set_value(wanted[key], noGroup)
             wanted[key] = nil
         end
     end)
@@ -53,10 +69,38 @@ local function applySettings(processor, settings)
     end
 end
 
-local function quorlaneOn(track)
-    local processor = track:nth_plugin(0)
-    assert(not processor:isnil(), "no plug-in on the track")
-    return processor
+local function newTrack(session, name)
+    return session:new_audio_track(2, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+                                   ARDOUR.TrackMode.Normal, true):front()
+end
+
+local function onlyRegion(track)
+    local found
+    for region in track:playlist():region_list():iter() do
+        assert(found == nil, "more than one region on " .. track:name())
+        found = region
+    end
+    assert(found, "no region on " .. track:name())
+    return found
+end
+
+-- Rolls until the transport has passed <sample>: the dummy backend keeps time by the clock, and a
+-- loaded machine gets through fewer samples in a second.
+local function rollPast(session, sample)
+    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+    for _ = 1, 600 do
+        ARDOUR.LuaAPI.usleep(100000)
+        if session:transport_sample() > sample then
+            break
+        end
+    end
+    session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+    ARDOUR.LuaAPI.usleep(1000000)
+    assert(session:transport_sample() > sample, "the transport did not get past " .. sample)
+end
+
+local function save(session)
+    session:save_state("", false, false, false, false, false)
 end
 
 local function record()
@@ -64,25 +108,33 @@ local function record()
     backend:set_device_name("Pink Noise")
     local session = create_session(sessionDir, sessionName, 48000)
     assert(session, "cannot create the session")
-    local track = session:new_audio_track(2, 2, nil, 1, "Voice", ARDOUR.PresentationInfo.max_order,
-                                          ARDOUR.TrackMode.Normal, true):front()
+    local track = newTrack(session, "Voice")
     track:input():audio(0):connect("system:capture_1")
     track:input():audio(1):connect("system:capture_2")
-    track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+    track:rec_enable_control():set_value(1, noGroup)
     session:maybe_enable_record(false)
-    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-    ARDOUR.LuaAPI.usleep(3000000)
-    session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-    ARDOUR.LuaAPI.usleep(1000000)
-    assert(track:playlist():region_list():size() == 1, "nothing was recorded")
-    session:save_state("", false, false, false, false, false)
+    rollPast(session, 3 * 48000)
+    onlyRegion(track)
+    -- With an armed track Ardour's exporter cuts the first 256 samples of every track (with no
+    -- plug-in too): a user exports with the tracks disarmed.
+    track:rec_enable_control():set_value(0, noGroup)
+    session:disable_record(false, false)
+    settle()
+    save(session)
 end
 
 local function open()
-    AudioEngine:set_backend("None (Dummy)", "", "")
+    local backend = AudioEngine:set_backend("None (Dummy)", "", "")
     local session = load_session(sessionDir, sessionName)
     assert(session, "cannot load the session")
-    return session, session:route_by_name("Voice")
+    print("BUFFER " .. backend:buffer_size())
+    return session, session:route_by_name("Voice"):to_track()
+end
+
+local function quorlaneOn(track)
+    local processor = track:nth_plugin(0)
+    assert(not processor:isnil(), "no plug-in on the track")
+    return processor
 end
 
 local function insert()
@@ -95,22 +147,65 @@ local function insert()
     printParameters(processor)
     applySettings(processor, os.getenv("SETTINGS"))
     settle()
-    session:save_state("", false, false, false, false, false)
+    save(session)
 end
 
-local function reopen()
+local function writeExportPreset()
+    local folder = os.getenv("HOME") .. "/.config/ardour7/export"
+    os.execute("mkdir -p '" .. folder .. "'")
+    local file = assert(io.open(folder .. "/real-host-check.preset", "w"))
+    file:write(exportPreset)
+    file:close()
+end
+
+local function exportSession(session, name)
+    local export = session:simple_export()
+    export:set_folder(os.getenv("EXPORT_DIR"))
+    export:set_name(name)
+    export:set_range(session:current_start_sample(), session:current_end_sample())
+    assert(export:set_preset(exportPresetId), "Ardour does not find the export preset")
+    assert(export:run_export(), "the export failed")
+    print("EXPORTED " .. name)
+end
+
+local function exportTwice()
+    writeExportPreset()
     local session, track = open()
     settle()
-    local processor = quorlaneOn(track)
-    printParameters(processor)
-    -- The latency once the transport has rolled for a moment, as it is while a user plays.
-    session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
-    ARDOUR.LuaAPI.usleep(1000000)
-    session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
-    ARDOUR.LuaAPI.usleep(300000)
-    print("LATENCY_PLAYED " .. processor:signal_latency())
+    local processor = track:nth_plugin(0)
+    if not processor:isnil() then
+        printParameters(processor)
+    end
+    -- Each export needs an exporter of its own: a second run of the same one writes an empty file.
+    exportSession(session, "export-1")
+    exportSession(session, "export-2")
 end
 
-local steps = { record = record, insert = insert, reopen = reopen }
+local function addTaps()
+    local session, voice = open()
+    local dry = newTrack(session, "Dry")
+    local region = onlyRegion(voice)
+    dry:playlist():add_region(ARDOUR.RegionFactory.clone_region(region, true, false), region:position(), 1,
+                              false, 0, 0, false)
+    -- One track records both: two tracks' captures can start a cycle apart (1040 samples here), which
+    -- would be taken for a difference between the outputs.
+    local tap = newTrack(session, "Tap")
+    tap:input():disconnect_all(nil)
+    tap:output():disconnect_all(nil)
+    tap:input():audio(0):connect(voice:output():audio(0):name())
+    tap:input():audio(1):connect(dry:output():audio(0):name())
+    save(session)
+end
+
+local function recordTap()
+    local session, voice = open()
+    session:route_by_name("Tap"):to_track():rec_enable_control():set_value(1, noGroup)
+    settle()
+    session:maybe_enable_record(false)
+    rollPast(session, session:current_end_sample() + 24000)
+    print("LATENCY_PLAYED " .. quorlaneOn(voice):signal_latency())
+end
+
+local steps = { record = record, insert = insert, export = exportTwice, taps = addTaps, roll = recordTap }
 assert(steps[step], "unknown STEP " .. tostring(step))
 steps[step]()

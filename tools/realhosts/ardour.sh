@@ -1,11 +1,16 @@
-# The LV2 and the VST3 in Ardour 7, headless (sourced by check-real-hosts.sh).
+# The LV2 and the VST3 in Ardour 7, headless and at its default buffer (sourced by
+# check-real-hosts.sh). What a user gets is measured against the same voice without plug-ins, in
+# windows of 100 ms: the first and the second export after opening a session, and the first roll,
+# as recorded from the track's output.
 #
-# Ardour 7.3's exporter sometimes aborts with "double free or corruption" in PortExportChannel, with
-# or without a plug-in in the session (here up to one export in three), and now and then hangs; such
-# an export is retried a few times, and each retry is reported.
+# Ardour 7.3 sometimes aborts with "double free or corruption" or another heap error, or a
+# segmentation fault, around its exporter (with or without a plug-in in the session, here up to one
+# session in three that exported), mostly once the exports are written, and now and then hangs. Exports
+# that Ardour finished stand; a step whose exports did not finish is run again a few times, and each
+# crash is reported.
 
 ardour_lib=/usr/lib/ardour7
-export_tries=5
+ardour_tries=8
 
 # The same settings in each format's terms, by the names Ardour shows: LV2 control ports take the
 # parameter's own units, the VST3 parameters take 0..1. All but the output level and Analog leave pink
@@ -19,29 +24,42 @@ reference_settings=(--set analogEnabled=1 --set bellQ=3 --set highShelfFrequency
 ardour_step() { # ardour_step <step> <session dir> <log> [VAR=value...]
     local step=$1 dir=$2 log=$3
     shift 3
-    env STEP="$step" SESSION_DIR="$dir" "$@" timeout 120 ardour7-lua "$here/ardour-session.lua" >"$log" 2>&1
+    # In a subshell of its own, so that the shell's report of a crash goes with its output.
+    (
+        env STEP="$step" SESSION_DIR="$dir" LIBC_FATAL_STDERR_=1 "$@" \
+            timeout 120 ardour7-lua "$here/ardour-session.lua" >"$log" 2>&1
+        exit $?
+    ) 2>/dev/null
 }
 
-export_session() { # export_session <session dir> <wav>
-    local try status log="$work/export.log"
-    for ((try = 1; try <= export_tries; try++)); do
-        rm -f "$2"
-        # In a subshell of its own, so that the shell's report of a crash goes with its output.
-        (
-            LIBC_FATAL_STDERR_=1 timeout 60 ardour7-export -b float -o "$2" "$1" check >"$log" 2>&1
-            exit $?
-        ) 2>/dev/null
+exports_finished() { # exports_finished <log>
+    grep -qx "EXPORTED export-1" "$1" && grep -qx "EXPORTED export-2" "$1"
+}
+
+ardour_crash() { # ardour_crash <log>: the heap error glibc reported, if any
+    tr '\r' '\n' <"$1" | grep -m1 -e 'corrupt' -e 'free' -e 'malloc' || echo 'no message'
+}
+
+# Opens the session and exports it twice into <export dir>: export-1.wav and export-2.wav.
+export_twice() { # export_twice <session dir> <export dir> <log>
+    local try status
+    for ((try = 1; try <= ardour_tries; try++)); do
+        rm -rf "$2"
+        mkdir -p "$2"
+        ardour_step export "$1" "$3" EXPORT_DIR="$2"
         status=$?
-        [ "$status" -eq 0 ] && [ -s "$2" ] && return 0
-        # Its crash kills it with a signal (SIGABRT after glibc's "double free or corruption" or another
-        # heap error; any other signal is taken for the same fault), and it sometimes hangs instead (an
-        # export takes a few seconds, so a minute is a hang: 124). An error it reports is not retried.
+        if exports_finished "$3"; then
+            [ "$status" -eq 0 ] ||
+                known_fault "Ardour crashed after exporting (exit status $status: $(ardour_crash "$3")), its own fault"
+            return 0
+        fi
+        # A crash kills it with a signal, a hang with the timeout's 124 (an export takes a few seconds).
+        # An error it reports is not retried.
         [ "$status" -gt 128 ] || [ "$status" -eq 124 ] || break
-        echo "      Ardour's exporter crashed or hung (exit status $status: $(tr '\r' '\n' <"$log" |
-            grep -m1 -e 'corruption' -e 'free' || echo 'no message')), its known fault: try $try of $export_tries"
+        known_fault "Ardour crashed or hung while exporting (exit status $status: $(ardour_crash "$3")), its own fault: try $try of $ardour_tries"
     done
-    echo "      ardour7-export failed with exit status $status:"
-    tr '\r' '\n' <"$log" | tail -n 20
+    echo "      exporting failed with exit status $status:"
+    tr '\r' '\n' <"$3" | tail -n 20
     return 1
 }
 
@@ -50,29 +68,82 @@ first_sound() { # first_sound <wav>
     sox "$1" -t dat - 2>/dev/null | awk 'NR > 2 && ($2 != 0 || $3 != 0) { print NR - 3; exit }'
 }
 
-# In Ardour the plug-in's output starts 256 samples after the track's first sound, in both formats,
-# although the rest lines up; Ardour's own plug-ins pass the first sound at once. It comes with the
-# de-esser's latency growing from 6 to 262 samples on the first block that is not whole 256-sample
-# frames, which Ardour gives as soon as the transport rolls (quorlane_host shows the same growth with
-# --block 100 or 1000).
-onset_gap="the first 256 samples of sound are lost in Ardour's export"
-latency_gap="the de-esser's latency grows by a 256-sample frame on the first block that is not whole frames"
-
-sound_starts_together() { # sound_starts_together <first sound> <first sound>: within 8 samples
+# The oversampler's filters let the first sound through up to its 6 samples of latency ahead of time;
+# a late start by a frame of the de-esser (256 samples) is far outside.
+sound_starts_together() { # sound_starts_together <first sound> <first sound>
     [ -n "$1" ] && [ -n "$2" ] && near "$1" "$2" 8
 }
 
-check_onset() { # check_onset <format>
-    local dry wet
-    dry=$(first_sound "$work/dry.wav")
-    wet=$(first_sound "$work/$1.wav")
-    known_gap "Ardour $1: the export starts sounding with the dry one (sample $wet, dry $dry)" \
-        "Ardour $1: the export starts sounding at sample ${wet:-never}, the dry one at $dry ($onset_gap)" \
-        sound_starts_together "$wet" "$dry"
+# Each 100 ms window of the reference that lies within the dry voice against the candidate:
+# "<windows at lag 0> <windows> <lags>", the lags listing the windows that are not at 0 as
+# "start:lag". A window across the dry voice's end is left out: there the dry track stops at once and
+# the plug-in's filters ring on, and a few hundred samples of sound do not make a lag.
+window_lags() { # window_lags <reference.wav> <candidate.wav>
+    "$host" compare "$1" "$2" --max-lag 512 --window "$window" | awk -v end="$(soxi -s "$work/dry.wav" 2>/dev/null)" '
+        $1 == "window" && $4 == "lag" && $2 + $3 <= end {
+            windows++
+            if ($5 == 0) aligned++; else others = others " " $2 ":" $5
+        }
+        END { printf "%d %d%s\n", aligned, windows, others }'
+}
+
+check_aligned_throughout() { # check_aligned_throughout <description> <reference.wav> <candidate.wav>
+    local aligned windows others
+    read -r aligned windows others < <(window_lags "$2" "$3")
+    check "$1 ($aligned of $windows windows of 100 ms at lag 0${others:+; sample:lag$others})" \
+        test "$windows" -gt 0 -a "$aligned" = "$windows"
 }
 
 values_list() { # values_list "k=v;k=v": one k=v per line
     echo "$1" | tr ';' '\n'
+}
+
+check_export() { # check_export <format> <export number> <wav>
+    local what="Ardour $1, export $2 after opening" dry wet to_reference
+    dry=$(first_sound "$work/dry.wav")
+    wet=$(first_sound "$3")
+    check "$what: the output is finite" test "$(field "$(compare "$work/dry.wav" "$3")" finite)" = yes
+    check "$what: starts sounding with the dry export (sample ${wet:-never}, dry $dry)" \
+        sound_starts_together "$wet" "$dry"
+    check_aligned_throughout "$what: aligned with the dry export" "$work/dry.wav" "$3"
+    to_reference=$(compare "$work/reference.wav" "$3")
+    check "$what: the output level setting is heard ($(field "$to_reference" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
+        near "$(field "$to_reference" gain_db)" -6 0.1
+}
+
+# Ardour aligns a recording from a track's output as it would a live input played through that
+# track's plug-ins ("align with existing material", its automatic choice), so the recording of a track
+# with latency lands early by that latency. The tap records what the tracks play in each cycle instead
+# ("align with capture time", a track's choice in Ardour's editor, which its Lua cannot make, so it is
+# written into the saved session).
+align_tap_with_capture_time() { # align_tap_with_capture_time <session dir>
+    sed -i -E '/<Route [^>]*name="Tap"/s/alignment-choice="[A-Za-z]*"/alignment-choice="UseCaptureTime"/' \
+        "$1/check.ardour"
+    grep -q 'alignment-choice="UseCaptureTime"' "$1/check.ardour"
+}
+
+# The tap's capture: the voice track's output on the left, the dry track's on the right.
+split_tap() { # split_tap <session dir> <voice.wav> <dry.wav>
+    local left=("$1"/interchange/check/audiofiles/*Tap*%L.wav)
+    [ -f "${left[0]}" ] && cp "${left[0]}" "$2" && cp "${left[0]/\%L.wav/%R.wav}" "$3"
+}
+
+check_first_roll() { # check_first_roll <format> <latency>
+    local format=$1 dir="$work/ardour/$1-roll/check"
+    mkdir -p "$work/ardour/$format-roll"
+    cp -a "$work/ardour/$format/check" "$dir"
+    if ! ardour_step taps "$dir" "$work/$format-taps.log" || ! align_tap_with_capture_time "$dir" ||
+        ! ardour_step roll "$dir" "$work/$format-roll.log" ||
+        ! split_tap "$dir" "$work/$format-roll-voice.wav" "$work/$format-roll-dry.wav"; then
+        fail "Ardour $format: records the first roll after opening from the outputs of the track and of a dry copy"
+        tail -n 20 "$work/$format-taps.log" "$work/$format-roll.log"
+        return
+    fi
+    check_aligned_throughout "Ardour $format, first roll after opening: the track's output is aligned with the dry track's" \
+        "$work/$format-roll-dry.wav" "$work/$format-roll-voice.wav"
+    local played
+    played=$(sed -n 's/^LATENCY_PLAYED //p' "$work/$format-roll.log")
+    check "Ardour $format: the latency is still $2 samples after the roll (${played:-unknown})" test "${played:-unknown}" = "$2"
 }
 
 check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings> <defaults...>
@@ -89,65 +160,43 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
         return
     fi
     pass "Ardour $format: inserts the plug-in on a track and applies settings"
-    local latency played
+    local latency
     latency=$(sed -n 's/^LATENCY //p' "$work/$format-insert.log")
     check "Ardour $format: reads the plug-in's latency ($latency)" \
         grep -q "latency $latency samples" "$work/reference.log"
     expect_values "Ardour $format, inserted" "$work/$format-insert.log" "$@"
 
-    ardour_step reopen "$dir" "$work/$format-reopen.log"
-    played=$(sed -n 's/^LATENCY_PLAYED //p' "$work/$format-reopen.log")
-    known_gap "Ardour $format: the latency stays $latency samples once the transport has rolled" \
-        "Ardour $format: the latency is ${played:-unknown} samples once the transport has rolled, $latency before ($latency_gap)" \
-        test "${played:-unknown}" = "$latency"
-    local expected=()
-    mapfile -t expected < <(values_list "$settings")
-    expect_values "Ardour $format, reopened" "$work/$format-reopen.log" "${expected[@]}"
-
-    if ! export_session "$dir" "$work/$format.wav"; then
-        fail "Ardour $format: exports the session"
-        return
+    if export_twice "$dir" "$work/ardour/$format-export" "$work/$format-export.log"; then
+        local expected=()
+        mapfile -t expected < <(values_list "$settings")
+        expect_values "Ardour $format, reopened" "$work/$format-export.log" "${expected[@]}"
+        check_export "$format" 1 "$work/ardour/$format-export/export-1.wav"
+        check_export "$format" 2 "$work/ardour/$format-export/export-2.wav"
+    else
+        fail "Ardour $format: opens the saved session and exports it twice"
     fi
-    local to_dry to_reference
-    to_dry=$(compare "$work/dry.wav" "$work/$format.wav")
-    # Once in about ten runs an export here came out 16 samples late, not reproduced by exporting the
-    # same session again; a latency that is not compensated would be late every time. So a late export
-    # is exported once more, and only a second late one fails.
-    if [ "$(field "$to_dry" lag)" != 0 ] && export_session "$dir" "$work/$format-again.wav"; then
-        known=$((known + 1))
-        echo "KNOWN Ardour $format: an export was $(field "$to_dry" lag) samples off the dry one; exported again"
-        mv "$work/$format-again.wav" "$work/$format.wav"
-        to_dry=$(compare "$work/dry.wav" "$work/$format.wav")
-    fi
-    to_reference=$(compare "$work/reference.wav" "$work/$format.wav")
-    check "Ardour $format: the export is finite" test "$(field "$to_dry" finite)" = yes
-    check "Ardour $format: the export lines up with the dry export (lag $(field "$to_dry" lag))" \
-        test "$(field "$to_dry" lag)" = 0
-    check_onset "$format"
-    check "Ardour $format: the output level setting is heard ($(field "$to_reference" gain_db) dB against the same settings at 0 dB, -6 wanted)" \
-        near "$(field "$to_reference" gain_db)" -6 0.1
+    check_first_roll "$format" "$latency"
 }
 
 # Every check below measures against the dry export. Once a run here gave both formats the same lag
-# and level against it, far off, while a rerun passed: the dry export itself was off. So the dry session
-# is exported until two exports in a row are alike.
+# and level against it, far off, while a rerun passed: the dry export itself was off. So the dry
+# session's two exports must be alike, and are made again when they are not.
 export_dry() { # export_dry <session dir>: leaves dry.wav
     local try alike
-    export_session "$1" "$work/dry.wav" || return 1
     for ((try = 1; try <= 3; try++)); do
-        export_session "$1" "$work/dry-again.wav" || return 1
-        alike=$(compare "$work/dry.wav" "$work/dry-again.wav")
+        export_twice "$1" "$work/ardour/dry-export" "$work/dry-export.log" || return 1
+        alike=$(compare "$work/ardour/dry-export/export-1.wav" "$work/ardour/dry-export/export-2.wav")
         if [ "$(field "$alike" lag)" = 0 ] && near "$(field "$alike" gain_db)" 0 0.01; then
+            cp "$work/ardour/dry-export/export-1.wav" "$work/dry.wav"
             return 0
         fi
-        echo "      two dry exports differ (lag $(field "$alike" lag), $(field "$alike" gain_db) dB): exported again"
-        mv "$work/dry-again.wav" "$work/dry.wav"
+        echo "      the two dry exports differ (lag $(field "$alike" lag), $(field "$alike" gain_db) dB): exported again"
     done
     return 1
 }
 
 check_ardour() {
-    wanted ardour7-lua ardour7-export || return
+    wanted ardour7-lua || return
     [ -x "$ardour_lib/ardour-vst3-scanner" ] || { fail "Ardour's VST3 scanner is not in $ardour_lib"; return; }
 
     mkdir -p "$work/ardour/dry"
@@ -161,6 +210,7 @@ check_ardour() {
         fail "Ardour: exports the dry session (two exports alike)"
         return
     fi
+    check "Ardour: runs at its default buffer of 1024 samples" grep -qx "BUFFER 1024" "$work/dry-export.log"
 
     "$host" render "$artefacts/VST3/Quorlane.vst3" "$work/dry.wav" "$work/reference.wav" --align \
         "${reference_settings[@]}" >"$work/reference.log" 2>&1

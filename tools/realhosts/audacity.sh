@@ -1,19 +1,30 @@
 # The LV2 in Audacity 3.2 (sourced by check-real-hosts.sh), driven through the named pipes of its
-# scripting module mod-script-pipe: a noise file imported, the plug-in applied with the output level
-# at -6 dB, the result exported and compared with quorlane_host's render of the same file.
+# scripting module mod-script-pipe: a noise clip imported, the plug-in applied with the output level
+# at -6 dB, the result exported and compared with quorlane_host's render of the same clip and with the
+# clip itself.
 
 audacity_module=/usr/lib/audacity/modules/mod-script-pipe.so
 # The module's pipes have fixed names per user, so two checks at once take turns through this lock.
 audacity_lock=/tmp/quorlane-audacity-script-pipe.lock
 audacity_to=/tmp/audacity_script_pipe.to.$(id -u)
 audacity_from=/tmp/audacity_script_pipe.from.$(id -u)
-# Audacity runs an LV2 in blocks of 8192 samples. A file of whole blocks has no short last block, on
-# which the de-esser's latency would grow (see "Real hosts" in the README).
-audacity_samples=$((16 * 8192))
+# Audacity runs an LV2 in blocks of 8192 samples, and a clip that is not whole blocks in a short last
+# block.
+audacity_samples=$((3 * 8192 + 3000))
+# Waits for Audacity: as long as it runs and uses the processor, up to these many seconds. Its first
+# start checks every plug-in it finds, each in a process of its own, which takes minutes on a loaded
+# machine with many plug-ins.
+audacity_first_start=300
+audacity_start=120
+audacity_answer=120
+audacity_quit=120
+# Audacity is taken for stuck once it has used no processor time for this long.
+audacity_idle=30
 
 # Settings of an Audacity 3.2 that ran before: the scripting module in the given status (1 on, 0
 # off; with the path and time it was seen at, else Audacity takes it for a new one and leaves it off),
-# no splash screen, Audacity's temporary files in $work.
+# no splash screen, Audacity's temporary files in $work, WAV exported as 32-bit float (libsndfile's
+# WAV and FLOAT).
 audacity_config() { # audacity_config <module status>
     cat <<EOF
 PrefsVersion=1.1.1r1
@@ -25,6 +36,10 @@ Micro=4
 ShowSplashScreen=0
 [Directories]
 TempDir=$work/audacity-temp
+[FileFormats]
+ExportFormat_SF1=$((0x10006))
+[FileFormats/ExportFormat_SF1_Type]
+WAV_10000=6
 [Module]
 mod-script-pipe=$1
 [ModulePath]
@@ -63,12 +78,16 @@ EOF
 
 # Sends one command and copies the answer to the log; succeeds when Audacity reports it done. The
 # answer ends with an empty line. The pipes are held open for both reading and writing, so neither an
-# open nor a read can wait for ever on an Audacity that is gone: reads time out.
-audacity_command() { # audacity_command <command> <seconds>
-    local line answer=""
+# open nor a read can wait for ever on an Audacity that is gone.
+audacity_command() { # audacity_command <command>
+    local line answer="" waited=0
     echo "> $1" >>"$work/audacity-commands.log"
     echo "$1" >&5
-    while IFS= read -r -t "$2" line <&6; do
+    while audacity_working "$waited" "$audacity_answer"; do
+        if ! IFS= read -r -t 1 line <&6; then
+            waited=$((waited + 1))
+            continue
+        fi
         echo "$line" >>"$work/audacity-commands.log"
         if [ -n "$answer" ] && [ -z "$line" ]; then
             [ "$answer" = "BatchCommand finished: OK" ]
@@ -76,8 +95,47 @@ audacity_command() { # audacity_command <command> <seconds>
         fi
         [[ "$line" == "BatchCommand finished:"* ]] && answer=$line
     done
-    echo "(no answer within $2 s)" >>"$work/audacity-commands.log"
+    echo "(no answer: $audacity_state)" >>"$work/audacity-commands.log"
     return 1
+}
+
+# Processor time used so far, in clock ticks, by a process and its descendants (those ended included).
+cpu_ticks() { # cpu_ticks <pid>
+    cat /proc/[0-9]*/stat 2>/dev/null | awk -v root="$1" '
+        { pid = $1; sub(/^.*\) /, ""); parent[pid] = $2; ticks[pid] = $12 + $13 + $14 + $15 }
+        END {
+            for (pid in ticks) {
+                for (p = pid; p != root && p in parent && p > 1; p = parent[p]) {}
+                if (p == root) total += ticks[pid]
+            }
+            print total + 0
+        }'
+}
+
+# Whether to go on waiting for Audacity after <waited> of at most <most> seconds: it runs, and it has
+# used the processor within the last $audacity_idle seconds. Says why not in audacity_state.
+audacity_working() { # audacity_working <waited seconds> <most seconds>
+    if ! kill -0 "$audacity_pid" 2>/dev/null; then
+        audacity_state="Audacity ended"
+        return 1
+    fi
+    if [ "$1" -ge "$2" ]; then
+        audacity_state="still working after $2 s, visible windows: $(visible_windows)"
+        return 1
+    fi
+    local ticks
+    ticks=$(cpu_ticks "$audacity_pid")
+    if [ "$ticks" != "$audacity_ticks" ]; then
+        audacity_ticks=$ticks
+        audacity_busy_at=$SECONDS
+    elif [ $((SECONDS - audacity_busy_at)) -ge "$audacity_idle" ]; then
+        audacity_state="idle for $audacity_idle s, visible windows: $(visible_windows)"
+        return 1
+    fi
+}
+
+visible_windows() {
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sort -u | paste -sd ',' -
 }
 
 audacity_window_shown() {
@@ -86,38 +144,76 @@ audacity_window_shown() {
 
 audacity_pipes_made() { [ -p "$audacity_to" ] && [ -p "$audacity_from" ]; }
 
-# Starts Audacity and waits up to <seconds> for its window and for <condition>.
+# The registry Audacity writes once it has checked the plug-ins it found, ours among them.
+audacity_registered() {
+    grep -qs "$lv2_uri" "$HOME/.config/audacity/pluginregistry.cfg"
+}
+
+# For a report: Audacity's processes and the pipes each holds open.
+audacity_processes() {
+    local pid
+    for pid in $audacity_pid $(pgrep -P "$audacity_pid" 2>/dev/null); do
+        echo "      $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) (pid $pid):" \
+            "$(ls -l "/proc/$pid/fd" 2>/dev/null | grep -o '/tmp/audacity_script_pipe[^ ]*' | paste -sd ' ' -)"
+    done
+}
+
+# Starts Audacity and waits for its window and for <condition> while it works, up to <seconds>.
+# VST_PATH, which Audacity searches in place of the usual folders, names an empty one: Audacity 3.2.4
+# loads the VST2 plug-ins it finds, and one of Debian's (zam-plugins' ZamHeadX2) crashes it when it
+# unloads them as it quits (in the plug-in's convolver), after which it waits on its problem report.
 launch_audacity() { # launch_audacity <seconds> <condition command>
-    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME audacity >>"$work/audacity.log" 2>&1 &
+    mkdir -p "$HOME/.vst"
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME VST_PATH="$HOME/.vst" audacity >>"$work/audacity.log" 2>&1 &
     audacity_pid=$!
     started_pids+=($audacity_pid)
-    local tenths
-    for ((tenths = 0; tenths < $1 * 10; tenths++)); do
+    audacity_ticks=""
+    local started=$SECONDS
+    while audacity_working $((SECONDS - started)) "$1"; do
         audacity_window_shown && "$2" && return 0
-        sleep 0.1
+        sleep 0.2
     done
+    echo "      Audacity did not get there: $audacity_state" >>"$work/audacity-commands.log"
     return 1
+}
+
+# Asks Audacity to quit and waits while it works; returns its exit status, or 124. Audacity may end
+# before its answer is read.
+quit_audacity() {
+    local started=$SECONDS
+    audacity_command "Exit:"
+    while audacity_working $((SECONDS - started)) "$audacity_quit"; do
+        sleep 0.2
+    done
+    if kill -0 "$audacity_pid" 2>/dev/null; then
+        echo "      Audacity did not quit: $audacity_state"
+        kill -KILL "$audacity_pid"
+        wait "$audacity_pid" 2>/dev/null
+        return 124
+    fi
+    wait "$audacity_pid"
 }
 
 # The first start registers the plug-ins it finds, each checked in a child Audacity that loads the
 # modules too, and so makes the script pipes anew under the parent's listener. So Audacity first starts
-# with the module off, until its window shows with every plug-in registered, and is then started again
-# with it on. Audacity answers no command sent before its window shows.
+# with the module off, until its window shows and its registry holds the plug-in, and is then started
+# again with it on. Audacity answers no command sent before its window shows.
 start_audacity() {
     audacity_config 0 >"$HOME/.config/audacity/audacity.cfg"
-    launch_audacity 60 true
+    launch_audacity "$audacity_first_start" audacity_registered
     local registered=$?
     kill "$audacity_pid" 2>/dev/null
     wait_or_kill "$audacity_pid" 10
+    echo "      first start ended with status $?" >>"$work/audacity-commands.log"
     [ "$registered" = 0 ] || return 1
 
     # Afresh, so that Audacity offers no recovery of the project it had open.
     audacity_config 1 >"$HOME/.config/audacity/audacity.cfg"
     rm -rf "$work/audacity-temp" "$audacity_to" "$audacity_from"
     mkdir -p "$work/audacity-temp"
-    launch_audacity 30 audacity_pipes_made || return 1
+    launch_audacity "$audacity_start" audacity_pipes_made || return 1
     exec 5<>"$audacity_to" 6<>"$audacity_from"
-    audacity_command "GetInfo: Type=Commands Format=Brief" 20
+    audacity_command "GetInfo: Type=Commands Format=Brief" || { audacity_processes >>"$work/audacity-commands.log"; return 1; }
 }
 
 check_audacity() {
@@ -147,37 +243,72 @@ run_audacity() {
     pass "Audacity: starts with its script pipes answering ($((SECONDS - started)) s)"
     check "Audacity: lists the LV2 among its effects" grep -q '^ *"Quorlane" ' "$work/audacity-commands.log"
 
-    if audacity_command "Import2: Filename=$work/audacity-dry.wav" 30 &&
-        audacity_command "SelectAll:" 10 &&
-        audacity_command "Quorlane:" 60 &&
-        audacity_command "Export2: Filename=$work/audacity.wav NumChannels=2" 60; then
-        pass "Audacity: imports pink noise, applies the plug-in with the output level at -6 dB and exports"
+    if audacity_command "Import2: Filename=$work/audacity-dry.wav" &&
+        audacity_command "SelectAll:" &&
+        audacity_command "Quorlane:" &&
+        audacity_command "Export2: Filename=$work/audacity.wav NumChannels=2"; then
+        pass "Audacity: imports a clip of pink noise, applies the plug-in with the output level at -6 dB and exports"
     else
-        fail "Audacity: imports pink noise, applies the plug-in with the output level at -6 dB and exports"
+        fail "Audacity: imports a clip of pink noise, applies the plug-in with the output level at -6 dB and exports"
         tail -n 20 "$work/audacity-commands.log"
     fi
     # Audacity asks whether to save a changed project before it quits, even one with no tracks left.
-    audacity_command "SaveProject2: Filename=$work/audacity.aup3" 30 && audacity_command "Exit:" 10
-    wait_or_kill "$audacity_pid" 20
+    audacity_command "SaveProject2: Filename=$work/audacity.aup3"
+    quit_audacity
     check "Audacity: quits when asked (exit status $?)" test "$?" = 0
     echo "      Audacity took $((SECONDS - started)) s"
 
     [ -f "$work/audacity.wav" ] && check_audacity_audio
 }
 
-# Audacity leaves the plug-in's latency in its output (3.2.4 connects an LV2's latency port to the
-# variable it reads, then to a scratch buffer, so it never sees the value), so the output must match
-# quorlane_host's render in the same blocks (latency kept) in time, and lie 6 dB below it.
+# Audacity leaves an LV2's latency in its output (3.2.4 connects the latency port to the variable it
+# reads, then to a scratch buffer, so it never sees the value), and asks for as many samples as the
+# clip has. So what it returns is quorlane_host's render of the clip in the same blocks with the
+# latency left in, cut to the clip's length: the same samples, window by window, the short last block
+# included. The render's tail past the clip's length (the output of the clip's last samples, as long as
+# the latency) is what Audacity drops, for every plug-in with latency.
 check_audacity_audio() {
-    "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/audacity-dry.wav" "$work/audacity-reference.wav" \
-        --block 8192 >"$work/audacity-render.log" 2>&1
+    local render=("$host" render "$artefacts/LV2/Quorlane.lv2" "$work/audacity-dry.wav")
+    "${render[@]}" "$work/audacity-reference.wav" --block 8192 >"$work/audacity-render.log" 2>&1
+    "${render[@]}" "$work/audacity-same.wav" --block 8192 --set outputLevel=-6 >/dev/null 2>&1
 
     check_against_render Audacity "$work/audacity-reference.wav" "$work/audacity.wav"
+    check_same_as_render
+    check_full_level_from_start
+}
 
-    local to_dry latency
-    to_dry=$(compare "$work/audacity-dry.wav" "$work/audacity.wav")
+# Blocks split otherwise than the render's may round differently in the last bits of a float, far
+# below this; a hole of a single sample in a 100 ms window stands about 37 dB below the window's level.
+render_residual_db=-90
+
+check_same_as_render() {
+    local same windows worst others
+    read -r same windows worst others < <("$host" compare "$work/audacity-same.wav" "$work/audacity.wav" \
+        --window "$window" | awk -v limit="$render_residual_db" '
+        $1 == "window" && $4 == "lag" {
+            windows++
+            residual = ($9 == "-inf") ? -999 : $9 + 0
+            if (windows == 1 || residual > worst) worst = residual
+            if ($5 == 0 && residual < limit) same++; else others = others " " $2 ":" $5 ":" $9
+        }
+        END { printf "%d %d %s%s\n", same, windows, worst, others }')
+    check "Audacity: the output is the plug-in's own render of the clip in Audacity's blocks, latency left in, in every 100 ms window ($same of $windows at lag 0 with a residual below $render_residual_db dB, the worst $worst dB${others:+; sample:lag:residual$others})" \
+        test "$windows" -gt 0 -a "$same" = "$windows"
+}
+
+# Against the dry clip: the first 100 ms at the level of the whole, so no fade from silence. Pink noise
+# through the same settings keeps its level from one 100 ms window to the next within a few tenths of
+# a dB; the fade from silence the plug-in once had took the first window 8 dB down.
+check_full_level_from_start() {
+    local to_dry latency whole first lag
+    to_dry=$("$host" compare "$work/audacity-dry.wav" "$work/audacity.wav" --max-lag 512 --window "$window")
     latency=$(sed -n 's/.*latency \([0-9]*\) samples.*/\1/p' "$work/audacity-render.log")
-    known_gap "Audacity: the output lines up with the dry noise" \
-        "Audacity: the output is $(field "$to_dry" lag) samples behind the dry noise (the plug-in's latency, ${latency:-unknown} samples, is not compensated)" \
-        test "$(field "$to_dry" lag)" = 0
+    whole=$(echo "$to_dry" | awk '$1 == "gain_db" { print $2 }')
+    first=$(echo "$to_dry" | awk '$1 == "window" && $2 == 0 { print $7 }')
+    lag=$(echo "$to_dry" | awk '$1 == "lag" { print $2 }')
+    check "Audacity: the first 100 ms come out at the level of the whole ($first dB against the dry clip, $whole dB over the whole)" \
+        near "$first" "$whole" 0.5
+    check "Audacity: the output is behind the dry clip by the plug-in's latency ($lag samples, latency ${latency:-unknown})" \
+        test "$lag" = "${latency:-unknown}"
+    known_fault "Audacity leaves every LV2's latency in: the clip comes out ${latency:-unknown} samples late, and the processed sound of its last ${latency:-unknown} samples falls past its end"
 }

@@ -4,14 +4,14 @@
 #     end it with its settings saved, as closing its window does;
 #   - the LV2 in jalv on the same server: a few settings made in its console and read back, the output
 #     level measured, the delay equal to the latency the host reports;
-#   - the LV2 and the VST3 in Ardour 7, headless: inserted on a recorded track with a few settings,
-#     exported, compared with a dry export and with quorlane_host's render, saved and reopened, the
-#     values the host reads checked after each step;
-#   - the LV2 in Audacity 3.2, driven through its script pipes: applied to pink noise with the output
-#     level at -6 dB, exported and measured.
+#   - the LV2 and the VST3 in Ardour 7, headless at its default buffer: inserted on a recorded track
+#     with a few settings, the values the host reads checked; the saved session reopened, exported
+#     twice and rolled, each measured against the dry track and quorlane_host's render;
+#   - the LV2 in Audacity 3.2, driven through its script pipes: applied to a clip of pink noise with
+#     the output level at -6 dB, exported and measured against quorlane_host's render and the clip.
 # Everything runs with a temporary HOME and the bundles linked from the build, so no installed copy
 # is ever used. Prints one line per check and "N passed, N failed" at the end; exits non-zero when a
-# check failed (checks of a known gap excepted, which are listed as KNOWN).
+# check failed. Faults of the hosts themselves, described in the README, are listed as KNOWN.
 #
 #   tools/realhosts/check-real-hosts.sh [build dir] [--only standalone|jalv|ardour|audacity]
 # QUORLANE_CONFIG names the build's configuration (default Release).
@@ -65,18 +65,9 @@ check() { # check <description> <command...>
     if "$@"; then pass "$description"; else fail "$description"; fi
 }
 
-# A check of a gap known and described in the README: listed as KNOWN while it fails, and once it
-# passes, a reminder to remove its mark.
-known_gap() { # known_gap <description when it passes> <description of the gap> <command...>
-    local passing=$1 gap=$2
-    shift 2
-    if "$@"; then
-        pass "$passing"
-        echo "      (a known gap passes now: remove its mark in tools/realhosts/)"
-    else
-        known=$((known + 1))
-        echo "KNOWN $gap"
-    fi
+known_fault() { # known_fault <description>: a host's own fault, described in the README
+    known=$((known + 1))
+    echo "KNOWN $*"
 }
 
 # "key value" lines of quorlane_host compare, as key=value for the checks below.
@@ -84,7 +75,9 @@ compare() {
     "$host" compare "$1" "$2" | awk '{ print $1 "=" $2 }'
 }
 field() { echo "$1" | sed -n "s/^$2=//p"; }
-near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+near() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+# Windows in which outputs are compared: 100 ms at 48 kHz.
+window=4800
 
 # A host's output with the output level at -6 dB against quorlane_host's render of the same input
 # with the same settings at 0 dB (latency kept): finite, in time with the render, 6 dB below it.
@@ -141,6 +134,6 @@ section ardour && check_ardour
 section audacity && check_audacity
 
 echo
-[ "$known" -eq 0 ] || echo "$known checks of known gaps did not pass (KNOWN above)"
+[ "$known" -eq 0 ] || echo "$known known gaps or faults of the hosts (KNOWN above)"
 echo "hosts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
