@@ -144,7 +144,8 @@ int WavComparison::compareFiles(const juce::File& reference, const juce::File& c
               << "\nsamples " << referenceAudio.getNumSamples() << " " << candidateAudio.getNumSamples()
               << std::endl;
     if (windowLength > 0)
-        for (const auto& window : compareWindows(referenceAudio, candidateAudio, result, windowLength, maxLag))
+        for (const auto& window :
+             compareWindows(referenceAudio, candidateAudio, result, windowLength, maxLag))
         {
             std::cout << "window " << window.start << " " << window.length;
             if (window.silent)

@@ -19,7 +19,7 @@ struct Result
 /** One stretch of the reference and where the candidate should hold it. */
 struct Window
 {
-    int start = 0;           // the window's first sample in the reference
+    int start = 0; // the window's first sample in the reference
     int length = 0;
     bool silent = false;     // the reference is all zeros here: nothing to measure
     int lag = 0;             // this window's own lag, found within +-maxLag
