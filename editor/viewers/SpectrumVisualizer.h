@@ -11,9 +11,9 @@
 
 /**
     The live spectrum of one analysis ring, drawn as a trace filled and outlined 2 px wide on a
-    logarithmic frequency axis and a dB axis from -50 to the scale's top. Each analysis takes a 2048-point FFT
-   of the ring's latest samples and moves every bin toward its new magnitude with a time constant of its own.
-    The owner drives it from a timer; it paints no background.
+    logarithmic frequency axis and a dB axis from -50 to the scale's top. Each analysis takes a
+    2048-point FFT of the ring's latest samples and moves every bin toward its new magnitude with a
+    time constant of its own. The owner drives it from a timer; it paints no background.
 */
 class SpectrumVisualizer : public StyledComponent, public juce::Component
 {

@@ -172,10 +172,7 @@ TEST_F(DeEsserStep5Test, OutputIsTheSameForEveryBlockPatternWithoutAllocating)
     app.set("isolateDeEssed", 1.0f);
     app.set("deEsserReduction", 0.28f);
     auto input = Signals::noise(2, 48000);
-    for (int i = 0; i < input.getNumSamples(); ++i)
-        input.setSample(0, i,
-                        input.getSample(0, i) + 0.5f * (float)std::sin(2.0 * juce::MathConstants<double>::pi *
-                                                                       9000.0 * i / sampleRate));
+    input.addFrom(0, 0, Signals::sine(1, 48000, 9000.0, sampleRate, 0.5f), 0, 0, 48000);
 
     prepare(256);
     const auto reference = run(input, {256});

@@ -1,5 +1,6 @@
 #include "steps/DspPipeline.h"
 #include "core/DspOrderValuesParameter.h"
+#include "helpers/HostBlocks.h"
 #include "helpers/Signals.h"
 #include "helpers/TestProcessor.h"
 #include "steps/BellStep.h"
@@ -59,10 +60,8 @@ struct StepsByHand
         , saturation(state, [](int) {})
         , gain(state)
     {
-        for (AudioProcessingStep* each :
-             {(AudioProcessingStep*)&lowCut, (AudioProcessingStep*)&bell, (AudioProcessingStep*)&highShelf,
-              (AudioProcessingStep*)&compressor, (AudioProcessingStep*)&deEsser,
-              (AudioProcessingStep*)&saturation, (AudioProcessingStep*)&gain})
+        for (auto* each : std::initializer_list<AudioProcessingStep*>{&lowCut, &bell, &highShelf, &compressor,
+                                                                      &deEsser, &saturation, &gain})
             each->prepare(spec);
     }
 
@@ -182,15 +181,8 @@ TEST_F(DspPipelineTest, ReportsOneLatencyWhenPreparedThatNoBlockChanges)
         totals.insert(latency());
 
         auto audio = Signals::noise(2, 20000);
-        int start = 0;
-        for (int i = 0; start < audio.getNumSamples(); ++i)
-        {
-            const int lengths[] = {blockSize - 6, 6, 1, 100, 37, 4096};
-            const int length = std::min(lengths[i % 6], audio.getNumSamples() - start);
-            juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), 2, start, length);
-            pipeline.process(block);
-            start += length;
-        }
+        HostBlocks::processInPlace(audio, {blockSize - 6, 6, 1, 100, 37, 4096},
+                                   [this](juce::AudioBuffer<float>& block) { pipeline.process(block); });
         EXPECT_EQ(latencyReports.size(), 1u);
     }
     EXPECT_EQ(totals.size(), 1u);
