@@ -33,14 +33,6 @@ public:
 
     ~GuardedParameter() override { this->removeListener(this); }
 
-    /** The normalised value that a parameter keeps for `value`, given its normalised default. */
-    static float guarded(float value, float normalisedDefault) noexcept
-    {
-        if (std::isnan(value))
-            return normalisedDefault;
-        return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
-    }
-
 protected:
     void valueChanged(NotifiedType newValue) override
     {
@@ -51,12 +43,16 @@ protected:
 private:
     const juce::AudioProcessorParameter& asParameter() const { return *this; }
 
-    /** Sets the kept value where `value` is not one the parameter can keep. */
+    /** Sets the kept value where the normalised `value` is not one the parameter can keep. */
     void keep(float value)
     {
-        const float kept = guarded(value, asParameter().getDefaultValue());
-        if (!(kept == value))
-            this->setValueNotifyingHost(kept);
+        if (value >= 0.0f && value <= 1.0f)
+            return;
+
+        // The default is looked up only here: for a skewed range it costs a power.
+        this->setValueNotifyingHost(std::isnan(value) ? asParameter().getDefaultValue()
+                                    : value < 0.0f    ? 0.0f
+                                                      : 1.0f);
     }
 
     void parameterValueChanged(int, float newValue) override { keep(newValue); }
