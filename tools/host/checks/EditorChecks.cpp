@@ -19,7 +19,7 @@ constexpr int editorWidth = 1250, editorHeight = 200;
 juce::String closingTooLong()
 {
     return "the host's window events and messages did not all run within " +
-           juce::String(EditorClosing::timeoutMs / 1000.0) + " s of closing the editor";
+           juce::String(EditorClosing::timeout.count() / 1000.0) + " s of closing the editor";
 }
 
 void pumpMessages(int milliseconds)
