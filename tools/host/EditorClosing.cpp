@@ -3,6 +3,8 @@
 
 #include "EditorClosing.h"
 
+#include "helpers/MessageLoop.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <atomic>
@@ -10,14 +12,11 @@
 
 namespace
 {
-bool before(double deadline)
-{
-    return juce::Time::getMillisecondCounterHiRes() < deadline;
-}
+using Clock = std::chrono::steady_clock;
 
-void pumpMessages()
+std::chrono::milliseconds timeLeft(Clock::time_point deadline)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
 }
 
 #if JUCE_LINUX || JUCE_BSD
@@ -37,12 +36,12 @@ void wakeEventLoop(::Display* display, ::Window window)
 }
 
 /**
-    Has the host handle every X event sent to it so far. After XSync, Xlib holds every event the
-    server sent before, but JUCE's event loop wakes only when data arrives on the connection, so the
-    events that XSync read would wait for the next unrelated one: an event sent to the host's own
-    window wakes it. Done when an XSync leaves no event to handle.
+    Whether the host has handled every X event sent to it so far; if not, wakes its event loop to
+    handle them. After XSync, Xlib holds every event the server sent before, but JUCE's event loop
+    wakes only when data arrives on the connection, so the events that XSync read would wait for the
+    next unrelated one: an event sent to the host's own window wakes it.
 */
-bool handleWindowEvents(juce::Component& window, double deadline)
+bool windowEventsHandled(juce::Component& window)
 {
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
     auto* peer = window.getPeer();
@@ -50,19 +49,12 @@ bool handleWindowEvents(juce::Component& window, double deadline)
         return true;
 
     auto& x = *juce::X11Symbols::getInstance();
-    for (;;)
-    {
-        {
-            const juce::XWindowSystemUtilities::ScopedXLock lock;
-            x.xSync(display, False);
-            if (x.xEventsQueued(display, QueuedAlready) == 0)
-                return true;
-            wakeEventLoop(display, (::Window)peer->getNativeHandle());
-        }
-        if (!before(deadline))
-            return false;
-        pumpMessages();
-    }
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    x.xSync(display, False);
+    if (x.xEventsQueued(display, QueuedAlready) == 0)
+        return true;
+    wakeEventLoop(display, (::Window)peer->getNativeHandle());
+    return false;
 }
 
 /** Takes the plug-in's windows out of the host's embedding components, which then post no more messages. */
@@ -75,7 +67,7 @@ void detachEmbeddedWindows(juce::Component& component)
         detachEmbeddedWindows(*child);
 }
 #else
-bool handleWindowEvents(juce::Component&, double)
+bool windowEventsHandled(juce::Component&)
 {
     return true;
 }
@@ -84,14 +76,11 @@ void detachEmbeddedWindows(juce::Component&) {}
 #endif
 
 /** Runs the messages posted so far, which run in the order they were posted. */
-bool runPostedMessages(double deadline)
+bool runPostedMessages(std::chrono::milliseconds timeout)
 {
     const auto ran = std::make_shared<std::atomic<bool>>(false);
     juce::MessageManager::callAsync([ran] { *ran = true; });
-
-    while (!*ran && before(deadline))
-        pumpMessages();
-    return *ran;
+    return MessageLoop::runUntil([ran] { return ran->load(); }, timeout);
 }
 } // namespace
 
@@ -102,10 +91,12 @@ namespace EditorClosing
 // event handled, then the windows detached, then the messages posted until then run.
 bool close(std::unique_ptr<juce::AudioProcessorEditor> editor)
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    const bool eventsHandled = handleWindowEvents(*editor, deadline);
-    detachEmbeddedWindows(*editor);
-    const bool messagesRan = runPostedMessages(deadline);
+    const auto deadline = Clock::now() + timeout;
+    auto& window = *editor;
+    const bool eventsHandled =
+        MessageLoop::runUntil([&window] { return windowEventsHandled(window); }, timeLeft(deadline));
+    detachEmbeddedWindows(window);
+    const bool messagesRan = runPostedMessages(timeLeft(deadline));
     editor.reset();
     return eventsHandled && messagesRan;
 }

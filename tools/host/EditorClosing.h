@@ -2,13 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
 #include <memory>
 
 /** Closing a hosted plug-in's editor without tripping over JUCE's hosting. */
 namespace EditorClosing
 {
 /** How long closing waits for the host's pending window events and messages. */
-constexpr double timeoutMs = 10000.0;
+constexpr std::chrono::milliseconds timeout{10000};
 
 /**
     Deletes an editor that is on the desktop, working around a use after free in JUCE 7.0.5's

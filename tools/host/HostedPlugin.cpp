@@ -1,6 +1,7 @@
 #include "HostedPlugin.h"
 
 #include "helpers/HostBlocks.h"
+#include "helpers/MessageLoop.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
@@ -176,10 +177,8 @@ int reportedLatency(juce::AudioPluginInstance& instance)
     if (!declared.has_value())
         return instance.getLatencySamples();
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + latencyNotificationTimeoutMs;
-    while (instance.getLatencySamples() != *declared && juce::Time::getMillisecondCounterHiRes() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-
+    MessageLoop::runUntil([&] { return instance.getLatencySamples() == *declared; },
+                          latencyNotificationTimeout);
     return instance.getLatencySamples();
 }
 

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -58,7 +59,7 @@ juce::AudioBuffer<float> renderBypassed(juce::AudioPluginInstance& instance,
 std::optional<int> declaredLatency(juce::AudioPluginInstance& instance);
 
 /** How long the host waits for a plug-in's notice of a new latency before it takes the one it has. */
-constexpr double latencyNotificationTimeoutMs = 10000.0;
+constexpr std::chrono::milliseconds latencyNotificationTimeout{10000};
 
 /**
     The latency the host knows and would compensate, once the plug-in's notice of the latency it

@@ -71,7 +71,7 @@ first_sound() { # first_sound <wav>
 # The oversampler's filters let the first sound through up to its 6 samples of latency ahead of time;
 # a late start by a frame of the de-esser (256 samples) is far outside.
 sound_starts_together() { # sound_starts_together <first sound> <first sound>
-    [ -n "$1" ] && [ -n "$2" ] && near "$1" "$2" 8
+    near "$1" "$2" 8
 }
 
 # Each 100 ms window of the reference that lies within the dry voice against the candidate:

@@ -75,7 +75,10 @@ compare() {
     "$host" compare "$1" "$2" | awk '{ print $1 "=" $2 }'
 }
 field() { echo "$1" | sed -n "s/^$2=//p"; }
-near() { [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'; }
+# Whether two numbers lie within a tolerance; never when one is missing.
+near() { # near <a> <b> <tolerance>
+    [ -n "$1" ] && [ -n "$2" ] && awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; exit !(d <= t && -d <= t) }'
+}
 # Windows in which outputs are compared: 100 ms at 48 kHz.
 window=4800
 
@@ -109,7 +112,7 @@ expect_values() { # expect_values <what> <file with the host's lines> <key=value
         key=${pair%%=*}
         value=${pair#*=}
         got=$(sed -n -e "s/^READ $key //p" -e "s/^$key = //p" "$lines" | tail -n 1)
-        if [ -n "$got" ] && near "$got" "$value" 0.001; then
+        if near "$got" "$value" 0.001; then
             pass "$what: the host reads $key = $value"
         else
             fail "$what: the host reads $key = ${got:-nothing}, not $value"

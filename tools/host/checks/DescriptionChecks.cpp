@@ -112,7 +112,7 @@ void checkLatencyAndTail(CheckContext& context)
                        "declares a latency of " + juce::String(declared.value_or(0)) +
                            " samples once prepared, but the host still knows " +
                            juce::String(beforeProcessing) + " after waiting " +
-                           juce::String(HostedPlugin::latencyNotificationTimeoutMs / 1000.0) +
+                           juce::String(HostedPlugin::latencyNotificationTimeout.count() / 1000.0) +
                            " s for the plug-in's notice of the change",
                        {rate, 512});
         HostedPlugin::render(*instance, juce::AudioBuffer<float>(2, 512 * 4), {512});

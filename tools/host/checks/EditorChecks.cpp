@@ -19,7 +19,7 @@ constexpr int editorWidth = 1250, editorHeight = 200;
 juce::String closingTooLong()
 {
     return "the host's window events and messages did not all run within " +
-           juce::String(EditorClosing::timeoutMs / 1000.0) + " s of closing the editor";
+           juce::String(EditorClosing::timeout.count() / 1000.0) + " s of closing the editor";
 }
 
 void pumpMessages(int milliseconds)
@@ -118,8 +118,8 @@ void checkOpenWhileProcessing(CheckContext& context)
     for (int opening = 1; opening <= 3; ++opening)
     {
         auto editor = showEditor(*instance);
-        context.expect(editor != nullptr, "the editor did not open while audio was processed",
-                       {0.0, 0, "opening " + juce::String(opening)});
+        const Where where{0.0, 0, "opening " + juce::String(opening)};
+        context.expect(editor != nullptr, "the editor did not open while audio was processed", where);
 
         // The host automates parameters while the editor is open.
         for (int change = 0; change < 20; ++change)
@@ -129,8 +129,7 @@ void checkOpenWhileProcessing(CheckContext& context)
             pumpMessages(10);
         }
         if (editor != nullptr)
-            context.expect(EditorClosing::close(std::move(editor)), closingTooLong(),
-                           {0.0, 0, "opening " + juce::String(opening)});
+            context.expect(EditorClosing::close(std::move(editor)), closingTooLong(), where);
         pumpMessages(10);
     }
 
