@@ -90,11 +90,11 @@ int render(PluginLoader& loader, const Settings& settings)
         return 2;
 
     HostedPlugin::prepare(*instance, sampleRate, settings.blockSize);
-    const int announcedLatency = instance->getLatencySamples();
+    // Waited for: a VST3 plug-in's latency reaches the host only after its preparation.
+    const int announcedLatency = HostedPlugin::reportedLatency(*instance);
 
     // Aligned output needs the input followed by as much silence as the plug-in delays it. Every
-    // block is given the full block size (the end padded with silence), as a host does: a shorter
-    // last block could make the plug-in lengthen its latency mid-stream.
+    // block is given the full block size (the end padded with silence), as a host does.
     auto padded = input;
     const int wanted = input.getNumSamples() + (settings.align ? juce::jmax(0, announcedLatency) : 0);
     const int wholeBlocks = (wanted + settings.blockSize - 1) / settings.blockSize;
