@@ -178,6 +178,20 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
     check_first_roll "$format" "$latency"
 }
 
+# Records the dry session. Now and then Ardour keeps one take of the dummy backend's noise as two
+# regions (seen once in some twenty runs, with no plug-in in the session); the take is then recorded
+# afresh.
+record_dry() { # record_dry <session dir> <log>
+    local try
+    for ((try = 1; try <= 3; try++)); do
+        rm -rf "$1"
+        ardour_step record "$1" "$2" && return 0
+        grep -q "more than one region" "$2" || return 1
+        known_fault "Ardour kept one recorded take as several regions, its own doing: try $try of 3"
+    done
+    return 1
+}
+
 # Every check below measures against the dry export. Once a run here gave both formats the same lag
 # and level against it, far off, while a rerun passed: the dry export itself was off. So the dry
 # session's two exports must be alike, and are made again when they are not.
@@ -200,7 +214,7 @@ check_ardour() {
     [ -x "$ardour_lib/ardour-vst3-scanner" ] || { fail "Ardour's VST3 scanner is not in $ardour_lib"; return; }
 
     mkdir -p "$work/ardour/dry"
-    if ! ardour_step record "$work/ardour/dry/check" "$work/record.log"; then
+    if ! record_dry "$work/ardour/dry/check" "$work/record.log"; then
         fail "Ardour: records a track from the dummy backend's pink noise"
         tail -n 20 "$work/record.log"
         return
