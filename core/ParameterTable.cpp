@@ -58,6 +58,20 @@ const std::array<Entry, 16>& entries()
     return table;
 }
 
+Bounds boundsOf(const Entry& entry)
+{
+    switch (entry.kind)
+    {
+    case Kind::choice:
+        return {0.0f, (float)(entry.numChoices - 1), entry.defaultValue};
+    case Kind::toggle:
+        return {0.0f, 1.0f, entry.defaultValue};
+    case Kind::floating:
+        break;
+    }
+    return {entry.start, entry.end, entry.defaultValue};
+}
+
 const Entry* find(const char* id)
 {
     for (const auto& entry : table)

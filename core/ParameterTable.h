@@ -26,6 +26,24 @@ struct Entry
 
 const std::array<Entry, 16>& entries();
 
+/** The values a parameter can hold, in real-world units, and the one it falls back on. */
+struct Bounds
+{
+    float lowest, highest, fallback;
+
+    /** The value itself within the bounds; past an end (an infinity too), that end; not a number,
+        the fallback. */
+    float keep(float value) const noexcept
+    {
+        if (value >= lowest && value <= highest)
+            return value;
+        return value < lowest ? lowest : value > highest ? highest : fallback;
+    }
+};
+
+/** The bounds of an entry: its range (a choice's indices, a switch's 0 and 1), its default as fallback. */
+Bounds boundsOf(const Entry& entry);
+
 /** The entry of the parameter with this ID; nullptr for an unknown ID. */
 const Entry* find(const char* id);
 

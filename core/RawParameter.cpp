@@ -1,9 +1,17 @@
 #include "core/RawParameter.h"
 
-#include "core/ParameterTable.h"
+namespace
+{
+ParameterTable::Bounds boundsFor(const char* id)
+{
+    const auto* entry = ParameterTable::find(id);
+    return entry != nullptr ? ParameterTable::boundsOf(*entry)
+                            : ParameterTable::Bounds{0.0f, 0.0f, ParameterTable::defaultValue(id)};
+}
+} // namespace
 
 RawParameter::RawParameter(juce::AudioProcessorValueTreeState& tree, const char* id)
     : value(tree.getRawParameterValue(id))
-    , fallback(ParameterTable::defaultValue(id))
+    , bounds(boundsFor(id))
 {
 }

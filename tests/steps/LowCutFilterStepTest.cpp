@@ -238,15 +238,17 @@ INSTANTIATE_TEST_SUITE_P(Ramps, LowCutRampTest,
                                          RampCase{"CutoffDownWhileSlopeRises", 48000.0, 250.0f, 20.0f, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LowCutFilterStepTest, SlopeValuesAreTruncatedAndOutOfRangeMeansTwelve)
+// A fraction truncates; the tree's storage past an end reads as that end and not a number as the
+// default ("24"), as for every parameter.
+TEST_F(LowCutFilterStepTest, SlopeValuesAreTruncatedAndOutOfRangeReadsTheNearestEndOrTheDefault)
 {
     struct Row
     {
         float raw, sameAs;
     };
     const auto input = Signals::noise(2, 2000);
-    for (const auto& row : {Row{1.7f, 1.0f}, Row{2.9f, 2.0f}, Row{0.9f, 0.0f}, Row{3.0f, 0.0f},
-                            Row{-1.0f, 0.0f}, Row{std::nanf(""), 0.0f}})
+    for (const auto& row : {Row{1.7f, 1.0f}, Row{2.9f, 2.0f}, Row{0.9f, 0.0f}, Row{3.0f, 2.0f},
+                            Row{-1.0f, 0.0f}, Row{std::nanf(""), 1.0f}})
     {
         storeRaw("lowCutSlope", row.raw);
         LowCutFilterStep step(app.state);
