@@ -1,5 +1,6 @@
 #include "plugin/StateSerializer.h"
 
+#include "core/ParameterTable.h"
 #include "plugin/StateTextValidator.h"
 
 #include <algorithm>
@@ -122,12 +123,31 @@ juce::ValueTree knownParameters(juce::AudioProcessorValueTreeState& parameters,
     }
     return tree;
 }
+/**
+    The tree with every value its parameter can hold, as the steps read it: while a host sets values
+    from several threads, the tree may briefly keep one its parameter never kept.
+*/
+juce::ValueTree withValuesInBounds(juce::ValueTree tree)
+{
+    for (auto child : tree)
+    {
+        const auto id = child.getProperty(idProperty).toString();
+        if (const auto* entry = ParameterTable::find(id.toRawUTF8()))
+        {
+            const auto saved = (float)(double)child.getProperty(valueProperty);
+            const auto kept = ParameterTable::boundsOf(*entry).keep(saved);
+            if (!(kept == saved))
+                child.setProperty(valueProperty, kept, nullptr);
+        }
+    }
+    return tree;
+}
 } // namespace
 
 void StateSerializer::write(juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destination)
 {
     auto internalState = std::make_unique<juce::XmlElement>("InternalState");
-    auto parameterXml = parameters.copyState().createXml();
+    auto parameterXml = withValuesInBounds(parameters.copyState()).createXml();
 
     juce::XmlElement root("State");
     if (parameterXml != nullptr)

@@ -85,6 +85,17 @@ inline double rms(const juce::AudioBuffer<float>& buffer, int channel, int start
     return std::sqrt(sum / std::max(1, length));
 }
 
+/** The index of the last sample (over all channels) that is NaN or infinite, or -1. */
+inline int lastNonFinite(const juce::AudioBuffer<float>& audio)
+{
+    int last = -1;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (!std::isfinite(audio.getSample(channel, i)))
+                last = std::max(last, i);
+    return last;
+}
+
 /** The lag in [0, maxLag] at which the output correlates best with the input, summed over channels. */
 inline int delayByCrossCorrelation(const juce::AudioBuffer<float>& input,
                                    const juce::AudioBuffer<float>& output, int maxLag)

@@ -1,13 +1,13 @@
 #include "core/ParameterIds.h"
 #include "core/ParameterTable.h"
 #include "helpers/ProcessorParameters.h"
+#include "helpers/SavedState.h"
 #include "helpers/Signals.h"
 #include "plugin/Processor.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -33,17 +33,6 @@ juce::AudioBuffer<float> render(Processor& processor, const juce::AudioBuffer<fl
                                        processor.processBlock(block, midi);
                                        start += block.getNumSamples();
                                    });
-}
-
-/** The index of the last sample (over all channels) that is NaN or infinite, or -1. */
-int lastNonFinite(const juce::AudioBuffer<float>& audio)
-{
-    int last = -1;
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (!std::isfinite(audio.getSample(channel, i)))
-                last = std::max(last, i);
-    return last;
 }
 
 float peak(const juce::AudioBuffer<float>& audio)
@@ -83,30 +72,11 @@ void setEveryParameterToItsDefault(Processor& processor)
         parameter->setValueNotifyingHost(parameter->getDefaultValue());
 }
 
-/** Fails the test where a saved parameter value is not a number within the parameter's range. */
 void expectOnlyNumbersInRange(Processor& processor)
 {
     juce::MemoryBlock saved;
     processor.getStateInformation(saved);
-    const auto root = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
-    ASSERT_NE(root, nullptr);
-    const auto* parameters = root->getChildByName("AppParams");
-    ASSERT_NE(parameters, nullptr);
-    int count = 0;
-    for (const auto* each : parameters->getChildWithTagNameIterator("PARAM"))
-    {
-        const auto text = each->getStringAttribute("value");
-        char* end = nullptr;
-        const double value = std::strtod(text.toRawUTF8(), &end);
-        const auto* entry = ParameterTable::find(each->getStringAttribute("id").toRawUTF8());
-        ASSERT_NE(entry, nullptr);
-        EXPECT_TRUE(*end == '\0' && std::isfinite(value)) << entry->id << "=\"" << text << "\"";
-        const bool floating = entry->kind == ParameterTable::Kind::floating;
-        EXPECT_TRUE(!floating || ((float)value >= entry->start && (float)value <= entry->end))
-            << entry->id << "=" << value;
-        ++count;
-    }
-    EXPECT_EQ(count, (int)ParameterTable::entries().size());
+    SavedState::expectOnlyNumbersInBounds(saved);
 }
 
 /**
@@ -174,7 +144,7 @@ TEST(ProcessorHardInputsTest, OutputIsFiniteAgainSoonAfterNonFiniteOrHugeInput)
 
         const auto output = render(processor, input, c.blockSize);
 
-        EXPECT_LT(lastNonFinite(output), burstEnd + recoveryBound(processor, c.rate));
+        EXPECT_LT(Signals::lastNonFinite(output), burstEnd + recoveryBound(processor, c.rate));
         const int lastQuarter = output.getNumSamples() * 3 / 4;
         EXPECT_GT(Signals::rms(output, 0, lastQuarter, output.getNumSamples() - lastQuarter), 0.01)
             << "audio flows again";
@@ -278,12 +248,12 @@ TEST(ProcessorHardInputsTest, BadParameterValuesNeverReachTheAudioOrTheSavedStat
             EXPECT_TRUE(std::isfinite(getParameter(processor, entry.id)));
             if (std::strcmp(entry.id, ParameterIds::dspOrderSelector) != 0)
                 setParameter(processor, ParameterIds::dspOrderSelector, 3.0f);
-            EXPECT_EQ(lastNonFinite(render(processor, input, 512)), -1) << "while set";
+            EXPECT_EQ(Signals::lastNonFinite(render(processor, input, 512)), -1) << "while set";
             expectOnlyNumbersInRange(processor);
 
             setEveryParameterToItsDefault(processor);
             const auto after = render(processor, input, 512);
-            EXPECT_EQ(lastNonFinite(after), -1) << "with the defaults back";
+            EXPECT_EQ(Signals::lastNonFinite(after), -1) << "with the defaults back";
             EXPECT_GT(Signals::rms(after, 0, 0, after.getNumSamples()), 0.1) << "audio flows";
         }
 }
