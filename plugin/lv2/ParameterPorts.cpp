@@ -27,10 +27,10 @@ float normalisedFor(const juce::RangedAudioParameter& parameter, float hostValue
     return parameter.convertTo0to1(juce::jlimit(range.start, range.end, hostValue));
 }
 
-/** Whether the host moved its port; a port that stays not a number has not moved. */
+/** Whether the host moved its port to a value; a port that reads not a number is ignored. */
 bool moved(float hostValue, float lastHostValue)
 {
-    return hostValue != lastHostValue && !(std::isnan(hostValue) && std::isnan(lastHostValue));
+    return hostValue != lastHostValue && !std::isnan(hostValue);
 }
 
 bool holds(const juce::RangedAudioParameter& parameter, float value, float hostValue)

@@ -89,22 +89,19 @@ TEST_F(ParameterPortsTest, APortThatKeepsItsValueLeavesARestoredStateAndOffersIt
     EXPECT_FLOAT_EQ(offered.at(firstIndex + (uint32_t)indexOf(ParameterIds::outputLevel)), 3.0f);
 }
 
-// As any value that is not a number, wherever it comes from, it gives the parameter its default.
-TEST_F(ParameterPortsTest, APortSetToNotANumberSetsTheDefaultOnce)
+TEST_F(ParameterPortsTest, APortThatReadsNotANumberIsIgnored)
 {
-    setParameter(processor, ParameterIds::bellFrequency, 300.0f);
-    ports.update();
-    offers();
+    setParameter(processor, ParameterIds::bellFrequency, 300.0f); // as a restored state sets it
     hostValue(ParameterIds::bellFrequency) = NAN;
     ports.update();
     ports.update();
-
-    EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::bellFrequency), 2000.0f);
-
-    setParameter(processor, ParameterIds::bellFrequency, 300.0f); // as the editor sets it
-    ports.update();
     EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::bellFrequency), 300.0f)
-        << "a port that stays not a number has not moved";
+        << "the first update after a restore keeps the restored value";
+
+    hostValue(ParameterIds::bellFrequency) = 1000.0f;
+    ports.update();
+    EXPECT_FLOAT_EQ(getParameter(processor, ParameterIds::bellFrequency), 1000.0f)
+        << "a number after it moves the parameter again";
 }
 
 TEST_F(ParameterPortsTest, TheHostsNewerValueWinsOverAnOfferNotYetWritten)
