@@ -115,7 +115,11 @@ void FourTimesOversampler::down(int pair, float* frames, size_t numFrames) noexc
 
     second.finish();
     first.finish();
-    stages[1].lastDelayedOutput(pair) = secondDelayed;
-    stages[0].lastDelayedOutput(pair) = firstDelayed;
+    // What the block leaves not finite (the filter states see to their own) would come out of every
+    // later block: it is dropped with the samples it holds, which are due within the latency.
+    stages[1].lastDelayedOutput(pair) = FourLaneOps::zeroIfNotFinite(secondDelayed);
+    stages[0].lastDelayedOutput(pair) = FourLaneOps::zeroIfNotFinite(firstDelayed);
+    delay.lastInput = FourLaneOps::zeroIfNotFinite(delay.lastInput);
+    delay.lastOutput = FourLaneOps::zeroIfNotFinite(delay.lastOutput);
     fractionalDelays[(size_t)pair] = delay;
 }
