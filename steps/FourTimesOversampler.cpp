@@ -115,8 +115,9 @@ void FourTimesOversampler::down(int pair, float* frames, size_t numFrames) noexc
 
     second.finish();
     first.finish();
-    // What the block leaves not finite (the filter states see to their own) would come out of every
-    // later block: it is dropped with the samples it holds, which are due within the latency.
+    // Carried values that are not finite are dropped (the filters' states see to their own), and with
+    // them the samples they hold, which were due within the latency: the fractional delay would feed
+    // them back forever.
     stages[1].lastDelayedOutput(pair) = FourLaneOps::zeroIfNotFinite(secondDelayed);
     stages[0].lastDelayedOutput(pair) = FourLaneOps::zeroIfNotFinite(firstDelayed);
     delay.lastInput = FourLaneOps::zeroIfNotFinite(delay.lastInput);
