@@ -29,7 +29,7 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int numChannels = 2;
+constexpr int numChannels = 3; // a stereo pair and a lone channel
 constexpr int blockSize = 512;
 constexpr int badBlock = 4; // after four blocks of ordinary audio
 constexpr int afterBadBlock = (badBlock + 1) * blockSize;
@@ -144,12 +144,12 @@ TEST_P(StepsRecoverFromNonFiniteSamples, OutputIsFiniteAfterTheBadBlockAndSoonAs
 {
     const auto& [c, bad] = GetParam();
     // At the first and the last sample of the block (left there in the states) on one channel, in the
-    // middle on the other.
+    // middle on the lone one; the second channel stays clean.
     auto input = ordinaryAudio(afterBadBlock + lengthAfterBadBlock);
     const int badStart = badBlock * blockSize;
     input.setSample(0, badStart, bad.value);
     input.setSample(0, badStart + blockSize - 1, bad.value);
-    input.setSample(1, badStart + 300, bad.value);
+    input.setSample(2, badStart + 300, bad.value);
 
     auto hit = preparedStep(c);
     const auto output = Signals::renderInBlocks(input, blockSize, [&](auto& block) { hit->process(block); });
