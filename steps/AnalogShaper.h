@@ -20,11 +20,19 @@ public:
     static constexpr float fullAmountMakeupGain = 1.3803843f; // about +2.8 dB
     static constexpr float wetMixFactor = 1.0f;
 
-    /** The shaper, lane by lane: x the samples, a their amounts. */
+    /** The largest magnitude whose square is finite: the shaped part sees at most this much. */
+    static constexpr float largestSquarable = 0x1.fffffep+63f;
+
+    /**
+        The shaper, lane by lane: x the samples, a their amounts. A sample so large that its square
+        would overflow is shaped as the largest one that does not (tanh is ±1 there all the same), so
+        that a finite sample always gives a finite one.
+    */
     template <typename Lanes>
     static Lanes shape(Lanes x, Lanes a) noexcept
     {
-        const Lanes u = x * (inputDriveFactor * a + 1.0f);
+        const Lanes u =
+            xsimd::clip(x * (inputDriveFactor * a + 1.0f), Lanes(-largestSquarable), Lanes(largestSquarable));
         // A product with the divisor's reciprocal, which a loop at one amount computes once: a
         // division per vector less, for at most one ulp of difference.
         const Lanes t =

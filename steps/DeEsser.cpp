@@ -52,7 +52,9 @@ std::pair<float, float> DeEsser::processBuffer(juce::AudioBuffer<float>& buffer,
 
 float DeEsser::targetGainDb(float levelDb, float floorDb, float reduction)
 {
-    if (levelDb <= floorDb)
+    // A level that is not a number (from a frame that was not finite) asks for no cut: taken as a
+    // target, it would become the smoother's value, and the next frame would fade in from silence.
+    if (!(levelDb > floorDb))
         return 0.0f;
 
     const float depth = juce::jlimit(-99.0f, 0.0f, -50.0f * reduction);

@@ -25,7 +25,10 @@ public:
     std::pair<float, float> processBuffer(juce::AudioBuffer<float>& buffer, float levelDb, float floorDb,
                                           float reduction);
 
-    /** The gain in dB that a level calls for: 0 at or below the floor, -50 x reduction x position². */
+    /**
+        The gain in dB that a level calls for: 0 at or below the floor and for a level that is not a
+        number, else -50 x reduction x position².
+    */
     static float targetGainDb(float levelDb, float floorDb, float reduction);
 
 private:

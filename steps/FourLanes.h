@@ -2,6 +2,7 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include <cmath>
 #include <cstring>
 
 /**
@@ -44,10 +45,20 @@ inline FourLanes upperFrames(FourLanes a, FourLanes b) noexcept
         xsimd::zip_hi(xsimd::bitwise_cast<PairLanes>(a), xsimd::bitwise_cast<PairLanes>(b)));
 }
 
-/** Filter states within 1e-8 of zero (and NaNs) become 0, as JUCE's filters leave theirs after a block. */
+/**
+    Filter states within 1e-8 of zero become 0, as JUCE's filters leave theirs after a block; so do
+    states that are not finite, which the filter could never leave again: it starts afresh instead.
+*/
 inline FourLanes snapToZero(FourLanes state) noexcept
 {
-    const FourLanes limit(1.0e-8f);
-    return xsimd::select((state < -limit) || (state > limit), state, FourLanes(0.0f));
+    const FourLanes magnitude = xsimd::abs(state);
+    return xsimd::select((magnitude > FourLanes(1.0e-8f)) && (magnitude < FourLanes(INFINITY)), state,
+                         FourLanes(0.0f));
+}
+
+/** Values that are not finite become 0; all others stay as they are. */
+inline FourLanes zeroIfNotFinite(FourLanes value) noexcept
+{
+    return xsimd::select(xsimd::abs(value) < FourLanes(INFINITY), value, FourLanes(0.0f));
 }
 } // namespace FourLaneOps

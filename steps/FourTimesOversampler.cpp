@@ -115,7 +115,12 @@ void FourTimesOversampler::down(int pair, float* frames, size_t numFrames) noexc
 
     second.finish();
     first.finish();
-    stages[1].lastDelayedOutput(pair) = secondDelayed;
-    stages[0].lastDelayedOutput(pair) = firstDelayed;
+    // Carried values that are not finite are dropped (the filters' states see to their own), and with
+    // them the samples they hold, which were due within the latency: the fractional delay would feed
+    // them back forever.
+    stages[1].lastDelayedOutput(pair) = FourLaneOps::zeroIfNotFinite(secondDelayed);
+    stages[0].lastDelayedOutput(pair) = FourLaneOps::zeroIfNotFinite(firstDelayed);
+    delay.lastInput = FourLaneOps::zeroIfNotFinite(delay.lastInput);
+    delay.lastOutput = FourLaneOps::zeroIfNotFinite(delay.lastOutput);
     fractionalDelays[(size_t)pair] = delay;
 }

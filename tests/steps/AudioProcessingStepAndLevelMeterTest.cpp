@@ -82,6 +82,26 @@ TEST(LevelMeterTest, ReadsTheBlocksPeakExactly)
     }
 }
 
+TEST(LevelMeterTest, ABlockOfBadSamplesLeavesNothingForTheNextReading)
+{
+    const auto ordinary = Signals::noise(2, 512, 0.5f, 5);
+    LevelMeter fresh;
+    fresh.read(ordinary);
+
+    for (const float bad : {NAN, INFINITY, -INFINITY, 1.0e30f})
+    {
+        SCOPED_TRACE(bad);
+        auto block = Signals::noise(2, 512, 0.5f, 4);
+        block.setSample(0, 0, bad);
+        block.setSample(1, 511, bad);
+        LevelMeter meter;
+        meter.read(block);
+        meter.read(ordinary);
+        EXPECT_EQ(meter.getLevel(), fresh.getLevel());
+        EXPECT_EQ(meter.getPeak(), fresh.getPeak());
+    }
+}
+
 class PlainStep : public AudioProcessingStep
 {
 public:

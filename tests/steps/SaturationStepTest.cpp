@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 namespace
@@ -118,6 +119,24 @@ TEST(SaturationShaperTest, MatchesTheClosedFormAndIsOddSymmetric)
     EXPECT_NEAR(smallSignalGain(0.4), 1.2230, 5e-5);
     EXPECT_NEAR(SaturationStep::shape(1e-4f, 0.4f) / 1e-4f, smallSignalGain(0.4), 1e-5)
         << "the curve's second-order term adds about 1e-5 at this input";
+}
+
+// No sample level reaches these magnitudes in the strip, but one a step computes wrongly may: the
+// shaper must never be what makes it infinite.
+TEST(SaturationShaperTest, HugeSamplesFollowTheClosedFormWhileItFitsAndStayFiniteBeyond)
+{
+    const float largestFloat = std::numeric_limits<float>::max();
+    for (const double a : {0.4, 0.05})
+    {
+        // Float products of values whose square still fits: a few ulps of the result.
+        for (const double x : {1e6, -1e12, 1.8e19})
+            EXPECT_NEAR(SaturationStep::shape((float)x, (float)a) / shapeReference(x, a), 1.0, 1e-6)
+                << "x " << x << ", amount " << a;
+
+        // The closed form's square term outgrows a float here.
+        for (const float x : {1.9e19f, 1e30f, -1e30f, largestFloat, -largestFloat})
+            EXPECT_TRUE(std::isfinite(SaturationStep::shape(x, (float)a))) << "x " << x << ", amount " << a;
+    }
 }
 
 // A steady level passes the oversampling filters and the high shelf with a gain of exactly 1, so
