@@ -3,11 +3,9 @@
 # windows of 100 ms: the first and the second export after opening a session, and the first roll,
 # as recorded from the track's output.
 #
-# Ardour 7.3 sometimes aborts with "double free or corruption" or another heap error, or a
-# segmentation fault, around its exporter (with or without a plug-in in the session, here up to one
-# session in three that exported), mostly once the exports are written, and now and then hangs. Exports
-# that Ardour finished stand; a step whose exports did not finish is run again a few times, and each
-# crash is reported.
+# Ardour 7.3 runs here without its AVX-512 routines (ardour_fpu below). Should it still crash or hang
+# around its exporter, exports that it finished stand; a step whose exports did not finish is run again
+# a few times, and each crash is listed as KNOWN.
 
 ardour_lib=/usr/lib/ardour7
 ardour_tries=8
@@ -21,12 +19,20 @@ lv2_defaults=("Bell Frequency=2000" "DSP Order=5" "Low Cut Slope=1")
 vst3_defaults=("Bell Frequency=0.617611" "DSP Order=1" "Low Cut Slope=0.5")
 reference_settings=(--set analogEnabled=1 --set bellQ=3 --set highShelfFrequency=20000)
 
+# Ardour 7.3's AVX-512 mixing routine (x86_avx512f_mix_buffers_no_gain) writes 16 bytes past the end
+# of the buffer for some alignments of it; its exporter mixes into heap buffers with it, and the heap
+# damage crashes Ardour around exports. ARDOUR_FPU_FLAGS replaces Ardour's detection of the processor's
+# features: 127 names every feature up to FMA and AVX, and leaves out AVX-512F. Only a processor with
+# AVX-512 has the routine chosen, and has all the features named.
+ardour_fpu=()
+grep -qw avx512f /proc/cpuinfo && ardour_fpu=(ARDOUR_FPU_FLAGS=127)
+
 ardour_step() { # ardour_step <step> <session dir> <log> [VAR=value...]
     local step=$1 dir=$2 log=$3
     shift 3
     # In a subshell of its own, so that the shell's report of a crash goes with its output.
     (
-        env STEP="$step" SESSION_DIR="$dir" LIBC_FATAL_STDERR_=1 "$@" \
+        env STEP="$step" SESSION_DIR="$dir" LIBC_FATAL_STDERR_=1 "${ardour_fpu[@]}" "$@" \
             timeout 120 ardour7-lua "$here/ardour-session.lua" >"$log" 2>&1
         exit $?
     ) 2>/dev/null
@@ -128,8 +134,11 @@ split_tap() { # split_tap <session dir> <voice.wav> <dry.wav>
     [ -f "${left[0]}" ] && cp "${left[0]}" "$2" && cp "${left[0]/\%L.wav/%R.wav}" "$3"
 }
 
-check_first_roll() { # check_first_roll <format> <latency>
-    local format=$1 dir="$work/ardour/$1-roll/check"
+# Records the first roll after opening into <format>-roll-voice.wav and <format>-roll-dry.wav, with
+# the xruns Ardour counted during it in $disturbance.
+record_first_roll() { # record_first_roll <format>
+    local format=$1 dir="$work/ardour/$1-roll/check" xruns
+    rm -rf "$work/ardour/$format-roll"
     mkdir -p "$work/ardour/$format-roll"
     cp -a "$work/ardour/$format/check" "$dir"
     if ! ardour_step taps "$dir" "$work/$format-taps.log" || ! align_tap_with_capture_time "$dir" ||
@@ -137,13 +146,23 @@ check_first_roll() { # check_first_roll <format> <latency>
         ! split_tap "$dir" "$work/$format-roll-voice.wav" "$work/$format-roll-dry.wav"; then
         fail "Ardour $format: records the first roll after opening from the outputs of the track and of a dry copy"
         tail -n 20 "$work/$format-taps.log" "$work/$format-roll.log"
-        return
+        return 1
     fi
+    xruns=$(sed -n 's/^XRUNS //p' "$work/$format-roll.log")
+    [ "${xruns:-0}" = 0 ] || disturbance="Ardour counted $xruns xruns"
+}
+
+check_first_roll() { # check_first_roll <format> <latency>
+    retake "Ardour $1, first roll after opening" "record_first_roll $1" "check_first_roll_take $1 $2"
+}
+
+check_first_roll_take() { # check_first_roll_take <format> <latency>
+    local format=$1 played
     check_aligned_throughout "Ardour $format, first roll after opening: the track's output is aligned with the dry track's" \
         "$work/$format-roll-dry.wav" "$work/$format-roll-voice.wav"
-    local played
     played=$(sed -n 's/^LATENCY_PLAYED //p' "$work/$format-roll.log")
-    check "Ardour $format: the latency is still $2 samples after the roll (${played:-unknown})" test "${played:-unknown}" = "$2"
+    check "Ardour $format: the latency is still $2 samples after the roll (${played:-unknown})" \
+        test "${played:-unknown}" = "$2"
 }
 
 check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings> <defaults...>

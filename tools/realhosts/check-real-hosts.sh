@@ -57,8 +57,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { passed=$((passed + 1)); echo "PASS  $*"; }
-fail() { failed=$((failed + 1)); echo "FAIL  $*"; }
+# While a take is tried (see retake), checks print nothing and only note a failure in tried_failed.
+trying=""
+tried_failed=""
+# What disturbed the take being judged, when every take was disturbed: its failures are the host's or
+# the machine's, listed as KNOWN.
+excuse=""
+
+pass() {
+    [ -z "$trying" ] || return 0
+    passed=$((passed + 1))
+    echo "PASS  $*"
+}
+fail() {
+    if [ -n "$trying" ]; then
+        tried_failed=yes
+    elif [ -n "$excuse" ]; then
+        known_fault "$* (every take recorded while $excuse)"
+    else
+        failed=$((failed + 1))
+        echo "FAIL  $*"
+    fi
+}
 check() { # check <description> <command...>
     local description=$1
     shift
@@ -66,8 +86,34 @@ check() { # check <description> <command...>
 }
 
 known_fault() { # known_fault <description>: a host's own fault, described in the README
+    [ -z "$trying" ] || return 0
     known=$((known + 1))
     echo "KNOWN $*"
+}
+
+# A recording in real time is only as good as the cycles the host and the machine kept: a take during
+# which JACK or Ardour reported xruns may have lost or repeated audio, whatever the plug-in did.
+retakes=4
+# retake <what> <take> <checks>: runs the command <take> (words split at spaces), which records and sets $disturbance to the xruns the
+# host reported during it (empty when none), then <checks>, which judge the take. A disturbed take
+# that fails its checks is recorded again, up to $retakes takes, each retry listed as KNOWN; the checks
+# then judge the last take, failing for a clean take, KNOWN for one that was disturbed too. A take
+# that fails while undisturbed fails: the plug-in may be the cause. Returns <take>'s failure.
+retake() {
+    local what=$1 take=$2 checks=$3 try
+    for ((try = 1; ; try++)); do
+        disturbance=""
+        $take || return 1
+        [ -n "$disturbance" ] && [ "$try" -lt "$retakes" ] || break
+        trying=yes tried_failed=""
+        $checks
+        trying=""
+        [ -n "$tried_failed" ] || break
+        known_fault "$what: take $try of $retakes recorded while $disturbance, and off: recorded again"
+    done
+    excuse=$disturbance
+    $checks
+    excuse=""
 }
 
 # "key value" lines of quorlane_host compare, as key=value for the checks below.
