@@ -135,9 +135,11 @@ split_tap() { # split_tap <session dir> <voice.wav> <dry.wav>
 }
 
 # Records the first roll after opening into <format>-roll-voice.wav and <format>-roll-dry.wav, with
-# the xruns Ardour counted during it in $disturbance.
+# what disturbed it in $disturbance: the xruns Ardour's engine counted (its dummy backend reports none)
+# and the times a track's disk reader held less audio read ahead than a cycle needed ("underrun for
+# <track>" in Ardour's output).
 record_first_roll() { # record_first_roll <format>
-    local format=$1 dir="$work/ardour/$1-roll/check" xruns
+    local format=$1 dir="$work/ardour/$1-roll/check" xruns underruns
     rm -rf "$work/ardour/$format-roll"
     mkdir -p "$work/ardour/$format-roll"
     cp -a "$work/ardour/$format/check" "$dir"
@@ -149,7 +151,10 @@ record_first_roll() { # record_first_roll <format>
         return 1
     fi
     xruns=$(sed -n 's/^XRUNS //p' "$work/$format-roll.log")
+    underruns=$(grep -c "underrun for" "$work/$format-roll.log")
     [ "${xruns:-0}" = 0 ] || disturbance="Ardour counted $xruns xruns"
+    [ "$underruns" = 0 ] || disturbance="${disturbance:+$disturbance and }Ardour's disk readers underran $underruns times"
+    return 0
 }
 
 check_first_roll() { # check_first_roll <format> <latency>

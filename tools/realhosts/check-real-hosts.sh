@@ -11,7 +11,8 @@
 #     the output level at -6 dB, exported and measured against quorlane_host's render and the clip.
 # Everything runs with a temporary HOME and the bundles linked from the build, so no installed copy
 # is ever used. Prints one line per check and "N passed, N failed" at the end; exits non-zero when a
-# check failed. Faults of the hosts themselves, described in the README, are listed as KNOWN.
+# check failed, which only a fault of the plug-in may cause: faults of the hosts themselves, described
+# in the README, are listed as KNOWN, and a take that xruns spoiled is recorded again (see retake).
 #
 #   tools/realhosts/check-real-hosts.sh [build dir] [--only standalone|jalv|ardour|audacity]
 # QUORLANE_CONFIG names the build's configuration (default Release).
@@ -94,11 +95,12 @@ known_fault() { # known_fault <description>: a host's own fault, described in th
 # A recording in real time is only as good as the cycles the host and the machine kept: a take during
 # which JACK or Ardour reported xruns may have lost or repeated audio, whatever the plug-in did.
 retakes=4
-# retake <what> <take> <checks>: runs the command <take> (words split at spaces), which records and sets $disturbance to the xruns the
-# host reported during it (empty when none), then <checks>, which judge the take. A disturbed take
-# that fails its checks is recorded again, up to $retakes takes, each retry listed as KNOWN; the checks
-# then judge the last take, failing for a clean take, KNOWN for one that was disturbed too. A take
-# that fails while undisturbed fails: the plug-in may be the cause. Returns <take>'s failure.
+# retake <what> <take> <checks>: runs the command <take> (its words split at spaces), which records
+# and sets $disturbance to the xruns the host reported during it (empty for none), then <checks>,
+# which judge the take. A disturbed take that misses its checks is recorded again, up to $retakes
+# takes, each retry listed as KNOWN; the checks then judge the last take, KNOWN where it was
+# disturbed too. An undisturbed take that misses its checks fails: the plug-in may be the cause.
+# Returns <take>'s failure.
 retake() {
     local what=$1 take=$2 checks=$3 try
     for ((try = 1; ; try++)); do
