@@ -83,10 +83,14 @@ sound_starts_together() { # sound_starts_together <first sound> <first sound>
 # Each 100 ms window of the reference that lies within the dry voice against the candidate:
 # "<windows at lag 0> <windows> <lags>", the lags listing the windows that are not at 0 as
 # "start:lag". A window across the dry voice's end is left out: there the dry track stops at once and
-# the plug-in's filters ring on, and a few hundred samples of sound do not make a lag.
+# the plug-in's filters ring on, and a few hundred samples of sound do not make a lag. So is the last
+# window of a file when it is shorter than half a window: the recording ends where Ardour stopped,
+# in any of its buffers, and a few hundred samples searched for a lag of up to 512 do not make one
+# either.
 window_lags() { # window_lags <reference.wav> <candidate.wav>
-    "$host" compare "$1" "$2" --max-lag 512 --window "$window" | awk -v end="$(soxi -s "$work/dry.wav" 2>/dev/null)" '
-        $1 == "window" && $4 == "lag" && $2 + $3 <= end {
+    "$host" compare "$1" "$2" --max-lag 512 --window "$window" |
+        awk -v end="$(soxi -s "$work/dry.wav" 2>/dev/null)" -v shortest=$((window / 2)) '
+        $1 == "window" && $4 == "lag" && $2 + $3 <= end && $3 >= shortest {
             windows++
             if ($5 == 0) aligned++; else others = others " " $2 ":" $5
         }
