@@ -139,11 +139,13 @@ split_tap() { # split_tap <session dir> <voice.wav> <dry.wav>
 }
 
 # Records the first roll after opening into <format>-roll-voice.wav and <format>-roll-dry.wav, with
-# what disturbed it in $disturbance: the xruns Ardour's engine counted (its dummy backend reports none)
-# and the times a track's disk reader held less audio read ahead than a cycle needed ("underrun for
-# <track>" in Ardour's output).
+# what disturbed it in $disturbance: the xruns Ardour's engine counted (its dummy backend reports none),
+# the times a track's disk reader held less audio read ahead than a cycle needed ("underrun for
+# <track>" in Ardour's output), and the copy without plug-ins recorded off its place: it is the dry
+# export's left channel, and on a loaded machine Ardour now and then records it a cycle (1040 samples)
+# late, mostly with the track's output late alike, once here alone.
 record_first_roll() { # record_first_roll <format>
-    local format=$1 dir="$work/ardour/$1-roll/check" xruns underruns
+    local format=$1 dir="$work/ardour/$1-roll/check" xruns underruns dry_lag
     rm -rf "$work/ardour/$format-roll"
     mkdir -p "$work/ardour/$format-roll"
     cp -a "$work/ardour/$format/check" "$dir"
@@ -158,6 +160,9 @@ record_first_roll() { # record_first_roll <format>
     underruns=$(grep -c "underrun for" "$work/$format-roll.log")
     [ "${xruns:-0}" = 0 ] || disturbance="Ardour counted $xruns xruns"
     [ "$underruns" = 0 ] || disturbance="${disturbance:+$disturbance and }Ardour's disk readers underran $underruns times"
+    dry_lag=$(field "$("$host" compare "$work/dry-left.wav" "$work/$format-roll-dry.wav" --max-lag 4096)" lag)
+    [ "$dry_lag" = 0 ] ||
+        disturbance="${disturbance:+$disturbance and }the copy without plug-ins lay ${dry_lag:-an unknown number of} samples off its place"
     return 0
 }
 
@@ -206,17 +211,26 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
     check_first_roll "$format" "$latency"
 }
 
-# Records the dry session. Now and then Ardour keeps one take of the dummy backend's noise as two
-# regions (seen once in some twenty runs, with no plug-in in the session); the take is then recorded
-# afresh.
+# Records the dry session, with no plug-in in it. Now and then Ardour keeps one take of the dummy
+# backend's noise as two regions (seen once in some twenty runs), or crashes; the take is then
+# recorded afresh.
 record_dry() { # record_dry <session dir> <log>
-    local try
+    local try status
     for ((try = 1; try <= 3; try++)); do
         rm -rf "$1"
-        ardour_step record "$1" "$2" && return 0
-        grep -q "more than one region" "$2" || return 1
-        known_fault "Ardour kept one recorded take as several regions, its own doing: try $try of 3"
+        ardour_step record "$1" "$2"
+        status=$?
+        if [ "$status" = 0 ]; then
+            return 0
+        elif grep -q "more than one region" "$2"; then
+            known_fault "Ardour kept one recorded take as several regions, its own doing: try $try of 3"
+        elif [ "$status" -gt 128 ] || [ "$status" = 124 ]; then
+            known_fault "Ardour crashed or hung recording with no plug-in in the session (exit status $status: $(ardour_crash "$2")), its own fault: try $try of 3"
+        else
+            break
+        fi
     done
+    echo "      recording ended with exit status $status"
     return 1
 }
 
@@ -230,6 +244,7 @@ export_dry() { # export_dry <session dir>: leaves dry.wav
         alike=$(compare "$work/ardour/dry-export/export-1.wav" "$work/ardour/dry-export/export-2.wav")
         if [ "$(field "$alike" lag)" = 0 ] && near "$(field "$alike" gain_db)" 0 0.01; then
             cp "$work/ardour/dry-export/export-1.wav" "$work/dry.wav"
+            sox "$work/dry.wav" "$work/dry-left.wav" remix 1
             return 0
         fi
         echo "      the two dry exports differ (lag $(field "$alike" lag), $(field "$alike" gain_db) dB): exported again"
