@@ -159,10 +159,15 @@ record_first_roll() { # record_first_roll <format>
     xruns=$(sed -n 's/^XRUNS //p' "$work/$format-roll.log")
     underruns=$(grep -c "underrun for" "$work/$format-roll.log")
     [ "${xruns:-0}" = 0 ] || disturbance="Ardour counted $xruns xruns"
-    [ "$underruns" = 0 ] || disturbance="${disturbance:+$disturbance and }Ardour's disk readers underran $underruns times"
+    if [ "$underruns" != 0 ]; then
+        disturbance="${disturbance:+$disturbance and }Ardour's disk readers underran $underruns times"
+        disturbance_elsewhere=yes
+    fi
     dry_lag=$(field "$("$host" compare "$work/dry-left.wav" "$work/$format-roll-dry.wav" --max-lag 4096)" lag)
-    [ "$dry_lag" = 0 ] ||
+    if [ "$dry_lag" != 0 ]; then
         disturbance="${disturbance:+$disturbance and }the copy without plug-ins lay ${dry_lag:-an unknown number of} samples off its place"
+        disturbance_elsewhere=yes
+    fi
     return 0
 }
 

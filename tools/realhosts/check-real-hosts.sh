@@ -96,15 +96,17 @@ known_fault() { # known_fault <description>: a host's own fault, described in th
 # which JACK or Ardour reported xruns may have lost or repeated audio, whatever the plug-in did.
 retakes=4
 # retake <what> <take> <checks>: runs the command <take> (its words split at spaces), which records
-# and sets $disturbance to the xruns the host reported during it (empty for none), then <checks>,
-# which judge the take. A disturbed take that misses its checks is recorded again, up to $retakes
-# takes, each retry listed as KNOWN; the checks then judge the last take, KNOWN where it was
-# disturbed too. An undisturbed take that misses its checks fails: the plug-in may be the cause.
-# Returns <take>'s failure.
+# and sets $disturbance to what the host reported during it that can spoil a take (empty for none),
+# and $disturbance_elsewhere when that came from a part without the plug-in; then <checks>, which
+# judge the take. A disturbed take that misses its checks is recorded again, up to $retakes takes,
+# each retry listed as KNOWN; the checks then judge the last take, KNOWN where it was disturbed too by
+# a part without the plug-in. A take that misses its checks otherwise fails: the plug-in may be the
+# cause. Returns <take>'s failure.
 retake() {
     local what=$1 take=$2 checks=$3 try
     for ((try = 1; ; try++)); do
         disturbance=""
+        disturbance_elsewhere=""
         $take || return 1
         [ -n "$disturbance" ] && [ "$try" -lt "$retakes" ] || break
         trying=yes tried_failed=""
@@ -113,7 +115,7 @@ retake() {
         [ -n "$tried_failed" ] || break
         known_fault "$what: take $try of $retakes recorded while $disturbance, and off: recorded again"
     done
-    excuse=$disturbance
+    excuse=${disturbance_elsewhere:+$disturbance}
     $checks
     excuse=""
 }

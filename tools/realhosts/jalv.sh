@@ -61,22 +61,34 @@ check_jalv() {
 }
 
 # Two seconds of the click and jalv's output, recorded in the same cycles as 32-bit float, with the
-# xruns the JACK server reported since line $jack_log_from of its log in $disturbance. A graph that
-# stalls would keep the recorder waiting for ever.
+# xruns the JACK server reported since line $jack_log_from of its log in $disturbance. Xruns of a
+# client without the plug-in (the click, the recorder) show the machine's load; those of jalv alone
+# could be the plug-in's slowness. A graph that stalls would keep the recorder waiting for ever. After
+# many xruns (some 170 in two seconds) the recorder can also keep waiting once it has recorded: a take
+# that does not come while JACK reports xruns is a disturbed take with nothing in it, one that does
+# not come without them a stalled graph.
 record_jalv() {
-    local xruns
-    rm -f "$work/jalv-take.wav"
-    if ! timeout 30 jack_capture --no-stdin --disable-console -d 2 --channels 3 --port click:240_bpm \
+    local xruns recorded=yes clients
+    rm -f "$work"/jalv-{take,click,out,reference}.wav
+    timeout 30 jack_capture --no-stdin --disable-console -d 2 --channels 3 --port click:240_bpm \
         --port qjalv:audio_out_1 --port qjalv:audio_out_2 "$work/jalv-take.wav" >"$work/jalv-capture.log" 2>&1 ||
-        [ ! -s "$work/jalv-take.wav" ]; then
-        fail "jalv: two seconds recorded from the JACK graph (it stalled)"
-        tail -n 5 "$work/jackd.log" "$work/jalv-capture.log"
-        return 1
-    fi
+        recorded=""
     timeout 10 jack_lsp -l qjalv:audio_out_1 >"$work/jalv-latency.txt" 2>&1
     xruns=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log" | grep -c 'XRun')
-    [ "$xruns" = 0 ] || disturbance="the JACK server reported $xruns xruns"
+    clients=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log" |
+        sed -n 's/.*XRun: client = \([^ ]*\) .*/\1/p' | sort -u | paste -sd ' ' -)
     jack_log_from=$(wc -l <"$work/jackd.log")
+    [ "$xruns" = 0 ] || disturbance="the JACK server reported $xruns xruns (late: ${clients:-no client named})"
+    [ -z "$(echo "$clients" | tr ' ' '\n' | grep -vx qjalv)" ] || disturbance_elsewhere=yes
+    if [ -z "$recorded" ] || [ ! -s "$work/jalv-take.wav" ]; then
+        if [ "$xruns" = 0 ]; then
+            fail "jalv: two seconds recorded from the JACK graph (it stalled)"
+            tail -n 5 "$work/jackd.log" "$work/jalv-capture.log"
+            return 1
+        fi
+        rm -f "$work/jalv-take.wav"
+        disturbance="$disturbance, and the recorder did not finish"
+    fi
 }
 
 # The take holds the click and jalv's output recorded in the same cycles, so the output must match
@@ -89,8 +101,8 @@ check_jalv_audio() {
         [ "${setting%%=*}" = outputLevel ] || reference_settings+=(--set "$setting")
     done
 
-    sox "$work/jalv-take.wav" "$work/jalv-click.wav" remix 1 1
-    sox "$work/jalv-take.wav" "$work/jalv-out.wav" remix 2 3
+    sox "$work/jalv-take.wav" "$work/jalv-click.wav" remix 1 1 2>/dev/null
+    sox "$work/jalv-take.wav" "$work/jalv-out.wav" remix 2 3 2>/dev/null
     "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/jalv-click.wav" "$work/jalv-reference.wav" \
         --block 256 "${reference_settings[@]}" >"$work/jalv-render.log" 2>&1
 
