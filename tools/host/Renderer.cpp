@@ -26,6 +26,22 @@ bool writeFloatWav(const juce::File& file, const juce::AudioBuffer<float>& audio
     return writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
 }
 
+// The audio followed by silence up to a whole number of blocks.
+juce::AudioBuffer<float> wholeBlocks(const juce::AudioBuffer<float>& audio, int blockSize)
+{
+    auto padded = audio;
+    padded.setSize(numChannels, (audio.getNumSamples() + blockSize - 1) / blockSize * blockSize, true, true);
+    return padded;
+}
+
+void append(juce::AudioBuffer<float>& audio, const juce::AudioBuffer<float>& more)
+{
+    const int length = audio.getNumSamples();
+    audio.setSize(numChannels, length + more.getNumSamples(), true);
+    for (int channel = 0; channel < numChannels; ++channel)
+        audio.copyFrom(channel, length, more, channel, 0, more.getNumSamples());
+}
+
 juce::String levels(const juce::AudioBuffer<float>& audio)
 {
     float peak = 0.0f;
@@ -90,20 +106,26 @@ int render(PluginLoader& loader, const Settings& settings)
         return 2;
 
     HostedPlugin::prepare(*instance, sampleRate, settings.blockSize);
-    // Waited for: a VST3 plug-in's latency reaches the host only after its preparation.
-    const int announcedLatency = HostedPlugin::reportedLatency(*instance);
 
-    // Aligned output needs the input followed by as much silence as the plug-in delays it. Every
-    // block is given the full block size (the end padded with silence), as a host does.
-    auto padded = input;
-    const int wanted = input.getNumSamples() + (settings.align ? juce::jmax(0, announcedLatency) : 0);
-    const int wholeBlocks = (wanted + settings.blockSize - 1) / settings.blockSize;
-    padded.setSize(numChannels, wholeBlocks * settings.blockSize, true, true);
-
+    // Every block is given the full block size (the end padded with silence), as a host does.
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    auto output = HostedPlugin::render(*instance, padded, {settings.blockSize});
+    auto output =
+        HostedPlugin::render(*instance, wholeBlocks(input, settings.blockSize), {settings.blockSize});
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    const double audioSeconds = output.getNumSamples() / sampleRate;
+    // Read once the input has been processed: an LV2 plug-in declares its latency through an output
+    // port that the host reads after each block, a VST3 plug-in's notice arrives after its preparation.
     const int latency = HostedPlugin::reportedLatency(*instance);
+
+    // Aligned output needs the input followed by as much silence as the plug-in delays it.
+    if (settings.align && output.getNumSamples() < input.getNumSamples() + latency)
+    {
+        juce::AudioBuffer<float> silence(numChannels,
+                                         input.getNumSamples() + latency - output.getNumSamples());
+        silence.clear();
+        append(output, HostedPlugin::render(*instance, wholeBlocks(silence, settings.blockSize),
+                                            {settings.blockSize}));
+    }
     instance->releaseResources();
 
     if (settings.align)
@@ -125,7 +147,6 @@ int render(PluginLoader& loader, const Settings& settings)
         return 1;
     }
 
-    const double audioSeconds = padded.getNumSamples() / sampleRate;
     std::cout << "  in:  " << levels(input) << std::endl
               << "  out: " << levels(output) << std::endl
               << "  latency " << latency << " samples (" << juce::String(1000.0 * latency / sampleRate, 2)

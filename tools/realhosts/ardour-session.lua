@@ -14,8 +14,8 @@
 --   STEP=roll    SESSION_DIR   loads the session and records "Tap" in its first roll
 -- Output lines "READ <name> <value>" name a parameter as the host shows it, in both formats;
 -- "LATENCY <samples>" is the latency Ardour reads from the plug-in, "LATENCY_PLAYED <samples>" the
--- one it reads after the roll; "BUFFER <samples>" is the engine's buffer; "EXPORTED <name>" follows
--- a finished export.
+-- one it reads after the roll and "XRUNS <count>" the xruns its engine counted during the roll;
+-- "BUFFER <samples>" is the engine's buffer; "EXPORTED <name>" follows a finished export.
 
 local step = os.getenv("STEP")
 local sessionDir = os.getenv("SESSION_DIR")
@@ -202,7 +202,9 @@ local function recordTap()
     session:route_by_name("Tap"):to_track():rec_enable_control():set_value(1, noGroup)
     settle()
     session:maybe_enable_record(false)
+    session:reset_xrun_count()
     rollPast(session, session:current_end_sample() + 24000)
+    print("XRUNS " .. session:get_xrun_count())
     print("LATENCY_PLAYED " .. quorlaneOn(voice):signal_latency())
 end
 

@@ -3,11 +3,9 @@
 # windows of 100 ms: the first and the second export after opening a session, and the first roll,
 # as recorded from the track's output.
 #
-# Ardour 7.3 sometimes aborts with "double free or corruption" or another heap error, or a
-# segmentation fault, around its exporter (with or without a plug-in in the session, here up to one
-# session in three that exported), mostly once the exports are written, and now and then hangs. Exports
-# that Ardour finished stand; a step whose exports did not finish is run again a few times, and each
-# crash is reported.
+# Ardour 7.3 runs here without its AVX-512 routines (ardour_fpu below). Should it still crash or hang
+# around its exporter, exports that it finished stand; a step whose exports did not finish is run again
+# a few times, and each crash is listed as KNOWN.
 
 ardour_lib=/usr/lib/ardour7
 ardour_tries=8
@@ -21,12 +19,20 @@ lv2_defaults=("Bell Frequency=2000" "DSP Order=5" "Low Cut Slope=1")
 vst3_defaults=("Bell Frequency=0.617611" "DSP Order=1" "Low Cut Slope=0.5")
 reference_settings=(--set analogEnabled=1 --set bellQ=3 --set highShelfFrequency=20000)
 
+# Ardour 7.3's AVX-512 mixing routine (x86_avx512f_mix_buffers_no_gain) writes 16 bytes past the end
+# of the buffer for some alignments of it; its exporter mixes into heap buffers with it, and the heap
+# damage crashes Ardour around exports. ARDOUR_FPU_FLAGS replaces Ardour's detection of the processor's
+# features: 127 names every feature up to FMA and AVX, and leaves out AVX-512F. Only a processor with
+# AVX-512 has the routine chosen, and has all the features named.
+ardour_fpu=()
+grep -qw avx512f /proc/cpuinfo && ardour_fpu=(ARDOUR_FPU_FLAGS=127)
+
 ardour_step() { # ardour_step <step> <session dir> <log> [VAR=value...]
     local step=$1 dir=$2 log=$3
     shift 3
     # In a subshell of its own, so that the shell's report of a crash goes with its output.
     (
-        env STEP="$step" SESSION_DIR="$dir" LIBC_FATAL_STDERR_=1 "$@" \
+        env STEP="$step" SESSION_DIR="$dir" LIBC_FATAL_STDERR_=1 "${ardour_fpu[@]}" "$@" \
             timeout 120 ardour7-lua "$here/ardour-session.lua" >"$log" 2>&1
         exit $?
     ) 2>/dev/null
@@ -77,10 +83,14 @@ sound_starts_together() { # sound_starts_together <first sound> <first sound>
 # Each 100 ms window of the reference that lies within the dry voice against the candidate:
 # "<windows at lag 0> <windows> <lags>", the lags listing the windows that are not at 0 as
 # "start:lag". A window across the dry voice's end is left out: there the dry track stops at once and
-# the plug-in's filters ring on, and a few hundred samples of sound do not make a lag.
+# the plug-in's filters ring on, and a few hundred samples of sound do not make a lag. So is the last
+# window of a file when it is shorter than half a window: the recording ends where Ardour stopped,
+# in any of its buffers, and a few hundred samples searched for a lag of up to 512 do not make one
+# either.
 window_lags() { # window_lags <reference.wav> <candidate.wav>
-    "$host" compare "$1" "$2" --max-lag 512 --window "$window" | awk -v end="$(soxi -s "$work/dry.wav" 2>/dev/null)" '
-        $1 == "window" && $4 == "lag" && $2 + $3 <= end {
+    "$host" compare "$1" "$2" --max-lag 512 --window "$window" |
+        awk -v end="$(soxi -s "$work/dry.wav" 2>/dev/null)" -v shortest=$((window / 2)) '
+        $1 == "window" && $4 == "lag" && $2 + $3 <= end && $3 >= shortest {
             windows++
             if ($5 == 0) aligned++; else others = others " " $2 ":" $5
         }
@@ -128,8 +138,15 @@ split_tap() { # split_tap <session dir> <voice.wav> <dry.wav>
     [ -f "${left[0]}" ] && cp "${left[0]}" "$2" && cp "${left[0]/\%L.wav/%R.wav}" "$3"
 }
 
-check_first_roll() { # check_first_roll <format> <latency>
-    local format=$1 dir="$work/ardour/$1-roll/check"
+# Records the first roll after opening into <format>-roll-voice.wav and <format>-roll-dry.wav, with
+# what disturbed it in $disturbance: the xruns Ardour's engine counted (its dummy backend reports none),
+# the times a track's disk reader held less audio read ahead than a cycle needed ("underrun for
+# <track>" in Ardour's output), and the copy without plug-ins recorded off its place: it is the dry
+# export's left channel, and on a loaded machine Ardour now and then records it a cycle (1040 samples)
+# late, mostly with the track's output late alike, once here alone.
+record_first_roll() { # record_first_roll <format>
+    local format=$1 dir="$work/ardour/$1-roll/check" xruns underruns dry_lag
+    rm -rf "$work/ardour/$format-roll"
     mkdir -p "$work/ardour/$format-roll"
     cp -a "$work/ardour/$format/check" "$dir"
     if ! ardour_step taps "$dir" "$work/$format-taps.log" || ! align_tap_with_capture_time "$dir" ||
@@ -137,13 +154,34 @@ check_first_roll() { # check_first_roll <format> <latency>
         ! split_tap "$dir" "$work/$format-roll-voice.wav" "$work/$format-roll-dry.wav"; then
         fail "Ardour $format: records the first roll after opening from the outputs of the track and of a dry copy"
         tail -n 20 "$work/$format-taps.log" "$work/$format-roll.log"
-        return
+        return 1
     fi
+    xruns=$(sed -n 's/^XRUNS //p' "$work/$format-roll.log")
+    underruns=$(grep -c "underrun for" "$work/$format-roll.log")
+    [ "${xruns:-0}" = 0 ] || disturbance="Ardour counted $xruns xruns"
+    if [ "$underruns" != 0 ]; then
+        disturbance="${disturbance:+$disturbance and }Ardour's disk readers underran $underruns times"
+        disturbance_elsewhere=yes
+    fi
+    dry_lag=$(field "$("$host" compare "$work/dry-left.wav" "$work/$format-roll-dry.wav" --max-lag 4096)" lag)
+    if [ "$dry_lag" != 0 ]; then
+        disturbance="${disturbance:+$disturbance and }the copy without plug-ins lay ${dry_lag:-an unknown number of} samples off its place"
+        disturbance_elsewhere=yes
+    fi
+    return 0
+}
+
+check_first_roll() { # check_first_roll <format> <latency>
+    retake "Ardour $1, first roll after opening" "record_first_roll $1" "check_first_roll_take $1 $2"
+}
+
+check_first_roll_take() { # check_first_roll_take <format> <latency>
+    local format=$1 played
     check_aligned_throughout "Ardour $format, first roll after opening: the track's output is aligned with the dry track's" \
         "$work/$format-roll-dry.wav" "$work/$format-roll-voice.wav"
-    local played
     played=$(sed -n 's/^LATENCY_PLAYED //p' "$work/$format-roll.log")
-    check "Ardour $format: the latency is still $2 samples after the roll (${played:-unknown})" test "${played:-unknown}" = "$2"
+    check "Ardour $format: the latency is still $2 samples after the roll (${played:-unknown})" \
+        test "${played:-unknown}" = "$2"
 }
 
 check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings> <defaults...>
@@ -178,17 +216,26 @@ check_ardour_format() { # check_ardour_format <LV2|VST3> <plug-in ID> <settings>
     check_first_roll "$format" "$latency"
 }
 
-# Records the dry session. Now and then Ardour keeps one take of the dummy backend's noise as two
-# regions (seen once in some twenty runs, with no plug-in in the session); the take is then recorded
-# afresh.
+# Records the dry session, with no plug-in in it. Now and then Ardour keeps one take of the dummy
+# backend's noise as two regions (seen once in some twenty runs), or crashes; the take is then
+# recorded afresh.
 record_dry() { # record_dry <session dir> <log>
-    local try
+    local try status
     for ((try = 1; try <= 3; try++)); do
         rm -rf "$1"
-        ardour_step record "$1" "$2" && return 0
-        grep -q "more than one region" "$2" || return 1
-        known_fault "Ardour kept one recorded take as several regions, its own doing: try $try of 3"
+        ardour_step record "$1" "$2"
+        status=$?
+        if [ "$status" = 0 ]; then
+            return 0
+        elif grep -q "more than one region" "$2"; then
+            known_fault "Ardour kept one recorded take as several regions, its own doing: try $try of 3"
+        elif [ "$status" -gt 128 ] || [ "$status" = 124 ]; then
+            known_fault "Ardour crashed or hung recording with no plug-in in the session (exit status $status: $(ardour_crash "$2")), its own fault: try $try of 3"
+        else
+            break
+        fi
     done
+    echo "      recording ended with exit status $status"
     return 1
 }
 
@@ -202,6 +249,7 @@ export_dry() { # export_dry <session dir>: leaves dry.wav
         alike=$(compare "$work/ardour/dry-export/export-1.wav" "$work/ardour/dry-export/export-2.wav")
         if [ "$(field "$alike" lag)" = 0 ] && near "$(field "$alike" gain_db)" 0 0.01; then
             cp "$work/ardour/dry-export/export-1.wav" "$work/dry.wav"
+            sox "$work/dry.wav" "$work/dry-left.wav" remix 1
             return 0
         fi
         echo "      the two dry exports differ (lag $(field "$alike" lag), $(field "$alike" gain_db) dB): exported again"

@@ -11,7 +11,8 @@
 #     the output level at -6 dB, exported and measured against quorlane_host's render and the clip.
 # Everything runs with a temporary HOME and the bundles linked from the build, so no installed copy
 # is ever used. Prints one line per check and "N passed, N failed" at the end; exits non-zero when a
-# check failed. Faults of the hosts themselves, described in the README, are listed as KNOWN.
+# check failed, which only a fault of the plug-in may cause: faults of the hosts themselves, described
+# in the README, are listed as KNOWN, and a take that xruns spoiled is recorded again (see retake).
 #
 #   tools/realhosts/check-real-hosts.sh [build dir] [--only standalone|jalv|ardour|audacity]
 # QUORLANE_CONFIG names the build's configuration (default Release).
@@ -57,8 +58,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { passed=$((passed + 1)); echo "PASS  $*"; }
-fail() { failed=$((failed + 1)); echo "FAIL  $*"; }
+# While a take is tried (see retake), checks print nothing and only note a failure in tried_failed.
+trying=""
+tried_failed=""
+# What disturbed the take being judged, when every take was disturbed: its failures are the host's or
+# the machine's, listed as KNOWN.
+excuse=""
+
+pass() {
+    [ -z "$trying" ] || return 0
+    passed=$((passed + 1))
+    echo "PASS  $*"
+}
+fail() {
+    if [ -n "$trying" ]; then
+        tried_failed=yes
+    elif [ -n "$excuse" ]; then
+        known_fault "$* (every take recorded while $excuse)"
+    else
+        failed=$((failed + 1))
+        echo "FAIL  $*"
+    fi
+}
 check() { # check <description> <command...>
     local description=$1
     shift
@@ -66,8 +87,37 @@ check() { # check <description> <command...>
 }
 
 known_fault() { # known_fault <description>: a host's own fault, described in the README
+    [ -z "$trying" ] || return 0
     known=$((known + 1))
     echo "KNOWN $*"
+}
+
+# A recording in real time is only as good as the cycles the host and the machine kept: a take during
+# which JACK or Ardour reported xruns may have lost or repeated audio, whatever the plug-in did.
+retakes=4
+# retake <what> <take> <checks>: runs the command <take> (its words split at spaces), which records
+# and sets $disturbance to what the host reported during it that can spoil a take (empty for none),
+# and $disturbance_elsewhere when that came from a part without the plug-in; then <checks>, which
+# judge the take. A disturbed take that misses its checks is recorded again, up to $retakes takes,
+# each retry listed as KNOWN; the checks then judge the last take, KNOWN where it was disturbed too by
+# a part without the plug-in. A take that misses its checks otherwise fails: the plug-in may be the
+# cause. Returns <take>'s failure.
+retake() {
+    local what=$1 take=$2 checks=$3 try
+    for ((try = 1; ; try++)); do
+        disturbance=""
+        disturbance_elsewhere=""
+        $take || return 1
+        [ -n "$disturbance" ] && [ "$try" -lt "$retakes" ] || break
+        trying=yes tried_failed=""
+        $checks
+        trying=""
+        [ -n "$tried_failed" ] || break
+        known_fault "$what: take $try of $retakes recorded while $disturbance, and off: recorded again"
+    done
+    excuse=${disturbance_elsewhere:+$disturbance}
+    $checks
+    excuse=""
 }
 
 # "key value" lines of quorlane_host compare, as key=value for the checks below.

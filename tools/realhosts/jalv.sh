@@ -14,7 +14,7 @@ jalv_controls() { # jalv_controls <jalv log> <output>
 }
 
 check_jalv() {
-    wanted jalv jack_metro jack_rec jack_connect sox || return
+    wanted jalv jack_metro jack_capture jack_connect sox || return
 
     jack_metro --name click --bpm 240 --frequency 880 --amplitude 0.5 --duration 60 >"$work/metro.log" 2>&1 &
     started_pids+=($!)
@@ -34,20 +34,23 @@ check_jalv() {
     fi
     pass "jalv: loads the LV2 and joins the JACK graph"
 
-    local setting
+    # The settings go through jalv's console thread and reach the plug-in in its next cycles: a jalv
+    # that JACK finds late can bring them into the take, so the first take counts xruns from here.
+    jack_log_from=$(wc -l <"$work/jackd.log")
+    local setting tenths
     for setting in "${jalv_settings[@]}"; do
         echo "set ${setting%%=*} ${setting#*=}" >&3
+    done
+    # jalv echoes a setting once its console has passed it on to the audio thread.
+    setting=${jalv_settings[-1]%%=*}
+    for ((tenths = 0; tenths < 200; tenths++)); do
+        grep -qE "^(> )+$setting = " "$work/jalv.log" && break
+        sleep 0.1
     done
     sleep 0.5
     timeout 10 jack_connect click:240_bpm qjalv:audio_in_1
     timeout 10 jack_connect click:240_bpm qjalv:audio_in_2
-    # Two seconds of audio; a graph that stalls would keep it waiting for ever.
-    if ! timeout 30 jack_rec -f "$work/jalv-take.wav" -d 2 click:240_bpm qjalv:audio_out_1 qjalv:audio_out_2 \
-        >/dev/null 2>&1; then
-        fail "jalv: two seconds recorded from the JACK graph (it stalled)"
-        tail -n 5 "$work/jackd.log"
-    fi
-    timeout 10 jack_lsp -l qjalv:audio_out_1 >"$work/jalv-latency.txt" 2>&1
+    retake "jalv" record_jalv check_jalv_audio
 
     echo controls >&3
     sleep 1
@@ -55,8 +58,37 @@ check_jalv() {
     wait_or_kill "$pid" 10
     jalv_controls "$work/jalv.log" "$work/jalv-controls.txt"
     expect_values "jalv" "$work/jalv-controls.txt" "${jalv_settings[@]}" "${jalv_defaults[@]}"
+}
 
-    check_jalv_audio
+# Two seconds of the click and jalv's output, recorded in the same cycles as 32-bit float, with the
+# xruns the JACK server reported since line $jack_log_from of its log in $disturbance. Xruns of a
+# client without the plug-in (the click, the recorder) show the machine's load; those of jalv alone
+# could be the plug-in's slowness. A graph that stalls would keep the recorder waiting for ever. After
+# many xruns (some 170 in two seconds) the recorder can also keep waiting once it has recorded: a take
+# that does not come while JACK reports xruns is a disturbed take with nothing in it, one that does
+# not come without them a stalled graph.
+record_jalv() {
+    local xruns recorded=yes clients
+    rm -f "$work"/jalv-{take,click,out,reference}.wav
+    timeout 30 jack_capture --no-stdin --disable-console -d 2 --channels 3 --port click:240_bpm \
+        --port qjalv:audio_out_1 --port qjalv:audio_out_2 "$work/jalv-take.wav" >"$work/jalv-capture.log" 2>&1 ||
+        recorded=""
+    timeout 10 jack_lsp -l qjalv:audio_out_1 >"$work/jalv-latency.txt" 2>&1
+    xruns=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log" | grep -c 'XRun')
+    clients=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log" |
+        sed -n 's/.*XRun: client = \([^ ]*\) .*/\1/p' | sort -u | paste -sd ' ' -)
+    jack_log_from=$(wc -l <"$work/jackd.log")
+    [ "$xruns" = 0 ] || disturbance="the JACK server reported $xruns xruns (late: ${clients:-no client named})"
+    [ -z "$(echo "$clients" | tr ' ' '\n' | grep -vx qjalv)" ] || disturbance_elsewhere=yes
+    if [ -z "$recorded" ] || [ ! -s "$work/jalv-take.wav" ]; then
+        if [ "$xruns" = 0 ]; then
+            fail "jalv: two seconds recorded from the JACK graph (it stalled)"
+            tail -n 5 "$work/jackd.log" "$work/jalv-capture.log"
+            return 1
+        fi
+        rm -f "$work/jalv-take.wav"
+        disturbance="$disturbance, and the recorder did not finish"
+    fi
 }
 
 # The take holds the click and jalv's output recorded in the same cycles, so the output must match
@@ -69,8 +101,8 @@ check_jalv_audio() {
         [ "${setting%%=*}" = outputLevel ] || reference_settings+=(--set "$setting")
     done
 
-    sox "$work/jalv-take.wav" "$work/jalv-click.wav" remix 1 1
-    sox "$work/jalv-take.wav" "$work/jalv-out.wav" remix 2 3
+    sox "$work/jalv-take.wav" "$work/jalv-click.wav" remix 1 1 2>/dev/null
+    sox "$work/jalv-take.wav" "$work/jalv-out.wav" remix 2 3 2>/dev/null
     "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/jalv-click.wav" "$work/jalv-reference.wav" \
         --block 256 "${reference_settings[@]}" >"$work/jalv-render.log" 2>&1
 
