@@ -4,7 +4,11 @@ start_jack() {
     # A client that was killed leaves its semaphore behind, and a new client of the same name on a
     # server of the same name would pick it up with a stale count: start from none.
     rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
-    jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+    # Real-time scheduling where this user may have it, as JACK is meant to run: the graph's threads
+    # then keep their cycles on a loaded machine, which takes most xruns out of the recordings.
+    local scheduling=--no-realtime
+    chrt --fifo 10 true 2>/dev/null && scheduling=--realtime
+    jackd "$scheduling" --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
     jackd_pid=$!
     started_pids+=($jackd_pid)
     if jack_wait --wait --timeout 10 >/dev/null 2>&1; then

@@ -69,7 +69,7 @@ check_jalv() {
 # not come without them a stalled graph.
 record_jalv() {
     local xruns recorded=yes clients
-    rm -f "$work"/jalv-{take,click,out,reference}.wav
+    rm -f "$work"/jalv-{take,click,out,reference,out-settled,reference-settled}.wav
     timeout 30 jack_capture --no-stdin --disable-console -d 2 --channels 3 --port click:240_bpm \
         --port qjalv:audio_out_1 --port qjalv:audio_out_2 "$work/jalv-take.wav" >"$work/jalv-capture.log" 2>&1 ||
         recorded=""
@@ -106,7 +106,12 @@ check_jalv_audio() {
     "$host" render "$artefacts/LV2/Quorlane.lv2" "$work/jalv-click.wav" "$work/jalv-reference.wav" \
         --block 256 "${reference_settings[@]}" >"$work/jalv-render.log" 2>&1
 
-    check_against_render jalv "$work/jalv-reference.wav" "$work/jalv-out.wav"
+    # The take starts within a stream the plug-in has played for a while, the render from silence: a
+    # click cut at the take's start, or the tail of one before it, sounds only in jalv's output. Half a
+    # second on (a click every quarter), both hold the same audio through the same state.
+    sox "$work/jalv-reference.wav" "$work/jalv-reference-settled.wav" trim 0.5 2>/dev/null
+    sox "$work/jalv-out.wav" "$work/jalv-out-settled.wav" trim 0.5 2>/dev/null
+    check_against_render jalv "$work/jalv-reference-settled.wav" "$work/jalv-out-settled.wav"
     check "jalv: the host reads the plug-in's latency (${latency:-none})" \
         grep -q "latency ${latency:-x} samples" "$work/jalv-render.log"
 }
