@@ -62,24 +62,32 @@ check_jalv() {
 
 # Two seconds of the click and jalv's output, recorded in the same cycles as 32-bit float, with the
 # xruns the JACK server reported since line $jack_log_from of its log in $disturbance. Xruns of a
-# client without the plug-in (the click, the recorder) show the machine's load; those of jalv alone
-# could be the plug-in's slowness. A graph that stalls would keep the recorder waiting for ever. After
-# many xruns (some 170 in two seconds) the recorder can also keep waiting once it has recorded: a take
-# that does not come while JACK reports xruns is a disturbed take with nothing in it, one that does
-# not come without them a stalled graph.
+# client without the plug-in (the click, the recorder) show the machine's load, or JACK's wake-ups
+# going astray ("Triggered": signalled, its thread not woken). Those of jalv alone could be the
+# plug-in's slowness, and so could the recorder's, which waits for jalv's output, when jalv was caught
+# still running its cycle on a real-time server, where busy processes cannot hold it up. A graph that
+# stalls would keep the recorder waiting for ever. After many xruns (some 170 in two seconds) the
+# recorder can also keep waiting once it has recorded: a take that does not come while JACK reports
+# xruns is a disturbed take with nothing in it, one that does not come without them a stalled graph.
 record_jalv() {
-    local xruns recorded=yes clients
+    local xruns recorded=yes lines clients
     rm -f "$work"/jalv-{take,click,out,reference,out-settled,reference-settled}.wav
     timeout 30 jack_capture --no-stdin --disable-console -d 2 --channels 3 --port click:240_bpm \
         --port qjalv:audio_out_1 --port qjalv:audio_out_2 "$work/jalv-take.wav" >"$work/jalv-capture.log" 2>&1 ||
         recorded=""
     timeout 10 jack_lsp -l qjalv:audio_out_1 >"$work/jalv-latency.txt" 2>&1
-    xruns=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log" | grep -c 'XRun')
-    clients=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log" |
-        sed -n 's/.*XRun: client = \([^ ]*\) .*/\1/p' | sort -u | paste -sd ' ' -)
+    lines=$(tail -n +$((jack_log_from + 1)) "$work/jackd.log")
     jack_log_from=$(wc -l <"$work/jackd.log")
+    xruns=$(echo "$lines" | grep -c 'XRun')
+    clients=$(echo "$lines" | sed -n 's/.*XRun: client = \([^ ]*\) was not finished, state = \([^ ]*\).*/\1 \2/p' |
+        sort -u | awk '$1 != last { printf "%s%s (%s", n++ ? "), " : "", $1, $2; last = $1; next }
+            { printf "/%s", $2 } END { if (n) printf ")" }')
     [ "$xruns" = 0 ] || disturbance="the JACK server reported $xruns xruns (late: ${clients:-no client named})"
-    [ -z "$(echo "$clients" | tr ' ' '\n' | grep -vx qjalv)" ] || disturbance_elsewhere=yes
+    if echo "$lines" | grep 'XRun: client = ' | grep -vq 'client = qjalv ' &&
+        ! { grep -q 'starting in realtime mode' "$work/jackd.log" &&
+            echo "$lines" | grep -q 'client = qjalv was not finished, state = Running'; }; then
+        disturbance_elsewhere=yes
+    fi
     if [ -z "$recorded" ] || [ ! -s "$work/jalv-take.wav" ]; then
         if [ "$xruns" = 0 ]; then
             fail "jalv: two seconds recorded from the JACK graph (it stalled)"
