@@ -9,7 +9,7 @@ packages=(
     libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libjack-jackd2-dev
-    jackd2 jack-capture jalv ardour audacity xdotool
+    jackd2 jack-capture jalv ardour audacity xdotool gdb
     lv2-dev lilv-utils liblilv-dev sordi
     xvfb xauth fonts-dejavu-core
     sox espeak-ng

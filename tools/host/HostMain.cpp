@@ -6,6 +6,7 @@
 #include "Renderer.h"
 #include "TemporaryHome.h"
 #include "WavComparison.h"
+#include "judge/Judge.h"
 
 #include <juce_events/juce_events.h>
 
@@ -29,6 +30,11 @@ const char* const usage =
       and the residual once the reference, so shifted and scaled, is taken away. With --window,
       also a line a window of the reference: "window <start> <length> lag <its own lag> gain_db
       <dB> residual_db <dB>" (level and residual at the whole lag and gain), or "... silent".
+  quorlane_host judge <material> [--again <folder>]
+      Gives the real-host check's verdicts on what its recorders kept in <material> (see
+      tools/realhosts/) and exits non-zero when a check failed. With --again, exits 0 when the take
+      or try in <folder> (a path inside <material>) should be recorded again, saying why, and 1 when
+      it stands.
 )";
 
 juce::String optionValue(const juce::StringArray& args, const juce::String& option)
@@ -88,6 +94,9 @@ int main(int argc, char* argv[])
                                            maxLag > 0 ? maxLag : 256,
                                            optionValue(args, "--window").getIntValue());
     }
+
+    if (mode == "judge" && args.size() >= 3)
+        return Judge::run(args);
 
     if (args.size() < 3 || (mode != "validate" && mode != "render"))
     {

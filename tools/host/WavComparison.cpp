@@ -70,6 +70,12 @@ double decibels(double powerRatio)
 }
 } // namespace
 
+int WavComparison::lagWithin(const juce::AudioBuffer<float>& reference,
+                             const juce::AudioBuffer<float>& candidate, int maxLag, int begin, int end)
+{
+    return bestLag(reference, candidate, maxLag, begin, end, candidate.getNumSamples());
+}
+
 WavComparison::Result WavComparison::compare(const juce::AudioBuffer<float>& reference,
                                              const juce::AudioBuffer<float>& candidate, int maxLag)
 {

@@ -28,6 +28,10 @@ struct Window
                              // reference scaled by the whole gain: a hole or a fade stands out
 };
 
+/** The lag within +-maxLag at which the candidate best matches the reference's samples [begin, end). */
+int lagWithin(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& candidate,
+              int maxLag, int begin, int end);
+
 /** Compares over lags within +-maxLag; both buffers must have the same number of channels. */
 Result compare(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& candidate,
                int maxLag);

@@ -9,8 +9,8 @@
 --                              loads the session, prints what the host reads and, with nothing
 --                              played, exports the session twice, as export-1.wav and export-2.wav
 --   STEP=taps    SESSION_DIR   adds a track "Dry" playing a copy of the voice without plug-ins, and a
---                              track "Tap" recording the left output of "Voice" on its left channel
---                              and that of "Dry" on its right, and saves
+--                              four-channel track "Tap" recording the outputs of "Voice" on its
+--                              first two channels and those of "Dry" on the other two, and saves
 --   STEP=roll    SESSION_DIR   loads the session and records "Tap" in its first roll
 -- Output lines "READ <name> <value>" name a parameter as the host shows it, in both formats;
 -- "LATENCY <samples>" is the latency Ardour reads from the plug-in, "LATENCY_PLAYED <samples>" the
@@ -69,8 +69,9 @@ local function applySettings(processor, settings)
     end
 end
 
-local function newTrack(session, name)
-    return session:new_audio_track(2, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+local function newTrack(session, name, channels)
+    channels = channels or 2
+    return session:new_audio_track(channels, channels, nil, 1, name, ARDOUR.PresentationInfo.max_order,
                                    ARDOUR.TrackMode.Normal, true):front()
 end
 
@@ -189,11 +190,13 @@ local function addTaps()
                               false, 0, 0, false)
     -- One track records both: two tracks' captures can start a cycle apart (1040 samples here), which
     -- would be taken for a difference between the outputs.
-    local tap = newTrack(session, "Tap")
+    local tap = newTrack(session, "Tap", 4)
     tap:input():disconnect_all(nil)
     tap:output():disconnect_all(nil)
-    tap:input():audio(0):connect(voice:output():audio(0):name())
-    tap:input():audio(1):connect(dry:output():audio(0):name())
+    for channel = 0, 1 do
+        tap:input():audio(channel):connect(voice:output():audio(channel):name())
+        tap:input():audio(channel + 2):connect(dry:output():audio(channel):name())
+    end
     save(session)
 end
 

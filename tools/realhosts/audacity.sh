@@ -1,7 +1,7 @@
 # The LV2 in Audacity 3.2 (sourced by check-real-hosts.sh), driven through the named pipes of its
 # scripting module mod-script-pipe: a noise clip imported, the plug-in applied with the output level
-# at -6 dB, the result exported and compared with quorlane_host's render of the same clip and with the
-# clip itself.
+# at -6 dB and the result exported, beside quorlane_host's renders of the same clip. Recorded into
+# $material/audacity (see the judge's tools/host/judge/AudacityJudge.h).
 
 audacity_module=/usr/lib/audacity/modules/mod-script-pipe.so
 # The module's pipes have fixed names per user, so two checks of one user at once take turns through
@@ -77,26 +77,26 @@ Parameters=$parameters
 EOF
 }
 
-# Sends one command and copies the answer to the log; succeeds when Audacity reports it done. The
-# answer ends with an empty line. The pipes are held open for both reading and writing, so neither an
-# open nor a read can wait for ever on an Audacity that is gone.
+# Sends one command and copies it and the answer to $audacity_log; succeeds when Audacity reports it
+# done. The answer ends with an empty line. The pipes are held open for both reading and writing, so
+# neither an open nor a read can wait for ever on an Audacity that is gone.
 audacity_command() { # audacity_command <command>
     local line answer="" waited=0
-    echo "> $1" >>"$work/audacity-commands.log"
+    echo "> $1" >>"$audacity_log"
     echo "$1" >&5
     while audacity_working "$waited" "$audacity_answer"; do
         if ! IFS= read -r -t 1 line <&6; then
             waited=$((waited + 1))
             continue
         fi
-        echo "$line" >>"$work/audacity-commands.log"
+        echo "$line" >>"$audacity_log"
         if [ -n "$answer" ] && [ -z "$line" ]; then
             [ "$answer" = "BatchCommand finished: OK" ]
             return
         fi
         [[ "$line" == "BatchCommand finished:"* ]] && answer=$line
     done
-    echo "(no answer: $audacity_state)" >>"$work/audacity-commands.log"
+    echo "(no answer: $audacity_state)" >>"$audacity_log"
     return 1
 }
 
@@ -147,7 +147,7 @@ audacity_pipes_made() { [ -p "$audacity_to" ] && [ -p "$audacity_from" ]; }
 
 # The registry Audacity writes once it has checked the plug-ins it found, ours among them.
 audacity_registered() {
-    grep -qs "$lv2_uri" "$HOME/.config/audacity/pluginregistry.cfg"
+    grep -s "$lv2_uri" "$HOME/.config/audacity/pluginregistry.cfg" >/dev/null
 }
 
 # The plug-in's libraries (of either format) named in a process's memory maps, read on standard input.
@@ -164,170 +164,121 @@ audacity_processes() {
     done
 }
 
-# Starts Audacity and waits for its window and for <condition> while it works, up to <seconds>.
-# VST_PATH, which Audacity searches in place of the usual folders, names an empty one: Audacity 3.2.4
-# loads the VST2 plug-ins it finds, and one of Debian's (zam-plugins' ZamHeadX2) crashes it when it
-# unloads them as it quits (in the plug-in's convolver), after which it waits on its problem report.
-launch_audacity() { # launch_audacity <seconds> <condition command>
+# Starts Audacity as a process run in <folder> (core dumps off with "no-cores") and waits for its
+# window and for <condition> while it works, up to <seconds>. VST_PATH, which Audacity searches in
+# place of the usual folders, names an empty one: Audacity 3.2.4 loads the VST2 plug-ins it finds, and
+# one of Debian's (zam-plugins' ZamHeadX2) crashes it when it unloads them as it quits (in the
+# plug-in's convolver), after which it waits on its problem report.
+launch_audacity() { # launch_audacity <folder> <seconds> <condition command> [no-cores]
+    local folder=$1 limit=unlimited
+    [ "${4:-}" = no-cores ] && limit=0
     mkdir -p "$HOME/.vst"
-    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME VST_PATH="$HOME/.vst" audacity >>"$work/audacity.log" 2>&1 &
-    audacity_pid=$!
-    started_pids+=($audacity_pid)
+    start_run "$folder" yes "$(command -v audacity)" bash -c 'ulimit -c "$0" && exec "$@"' "$limit" \
+        env -u XDG_CONFIG_HOME -u XDG_DATA_HOME VST_PATH="$HOME/.vst" audacity
+    audacity_pid=$run_pid
+    audacity_log="$folder/commands.log"
     audacity_ticks=""
     local started=$SECONDS
-    while audacity_working $((SECONDS - started)) "$1"; do
-        audacity_window_shown && "$2" && return 0
+    while audacity_working $((SECONDS - started)) "$2"; do
+        audacity_window_shown && "$3" && return 0
         sleep 0.2
     done
-    echo "      Audacity did not get there: $audacity_state" >>"$work/audacity-commands.log"
+    echo "      Audacity did not get there: $audacity_state" >>"$audacity_log"
     return 1
 }
 
-# Asks Audacity to quit and waits while it works; returns its exit status, or 124. Audacity may end
-# before its answer is read.
-quit_audacity() {
-    local started=$SECONDS
+# Asks Audacity to quit and waits while it works; records how it ended in its run folder. Audacity may
+# end before its answer is read.
+quit_audacity() { # quit_audacity <run folder>
+    local started=$SECONDS status
     audacity_command "Exit:"
     while audacity_working $((SECONDS - started)) "$audacity_quit"; do
         sleep 0.2
     done
     if kill -0 "$audacity_pid" 2>/dev/null; then
-        echo "      Audacity did not quit: $audacity_state"
+        echo "      Audacity did not quit: $audacity_state" >>"$audacity_log"
+        threads_report "$1/hang.txt" "$audacity_pid"
         kill -KILL "$audacity_pid"
         wait "$audacity_pid" 2>/dev/null
-        return 124
+        status=124
+    else
+        wait "$audacity_pid"
+        status=$?
     fi
-    wait "$audacity_pid"
+    echo "exit $status" >>"$1/facts"
+    [ "$status" -le 128 ] || crash_report "$1"
 }
 
 # The first start registers the plug-ins it finds, each checked in a child Audacity that loads the
 # modules too, and so makes the script pipes anew under the parent's listener. So Audacity first starts
 # with the module off, until its window shows and its registry holds the plug-in, and is then started
-# again with it on. Audacity answers no command sent before its window shows.
-start_audacity() {
+# again with it on. The children crash as they end (see the README), so the first start leaves no
+# cores. Audacity answers no command sent before its window shows.
+start_audacity() { # start_audacity <folder>
     audacity_config 0 >"$HOME/.config/audacity/audacity.cfg"
-    launch_audacity "$audacity_first_start" audacity_registered
-    local registered=$?
+    local registered=no
+    launch_audacity "$1/first-start" "$audacity_first_start" audacity_registered no-cores && registered=yes
     kill "$audacity_pid" 2>/dev/null
     wait_or_kill "$audacity_pid" 10
-    echo "      first start ended with status $?" >>"$work/audacity-commands.log"
-    [ "$registered" = 0 ] || return 1
+    echo "registered $registered" >>"$1/first-start/facts"
+    [ "$registered" = yes ] || return 1
 
     # Afresh, so that Audacity offers no recovery of the project it had open.
     audacity_config 1 >"$HOME/.config/audacity/audacity.cfg"
     rm -rf "$work/audacity-temp" "$audacity_to" "$audacity_from"
     mkdir -p "$work/audacity-temp"
-    launch_audacity "$audacity_start" audacity_pipes_made || return 1
+    launch_audacity "$1/run" "$audacity_start" audacity_pipes_made || return 1
     exec 5<>"$audacity_to" 6<>"$audacity_from"
-    audacity_command "GetInfo: Type=Commands Format=Brief" || { audacity_processes >>"$work/audacity-commands.log"; return 1; }
+    audacity_command "GetInfo: Type=Commands Format=Brief" || { audacity_processes >>"$audacity_log"; return 1; }
 }
 
-check_audacity() {
-    wanted audacity xdotool lv2info sox flock || return
-
-    mkdir -p "$HOME/.config/audacity"
+record_audacity() {
+    local folder="$material/audacity"
+    mkdir -p "$HOME/.config/audacity" "$folder"
     audacity_plugin_settings Output_Level=-6 >"$HOME/.config/audacity/pluginsettings.cfg"
-    sox -R -n -r 48000 -c 2 -b 24 "$work/audacity-dry.wav" synth "${audacity_samples}s" pinknoise gain -12
+    sox -R -n -r 48000 -c 2 -b 24 "$folder/dry.wav" synth "${audacity_samples}s" pinknoise gain -12
+    # What Audacity returns is the plug-in's output in its blocks, its latency left in.
+    local render=("$host" render "$artefacts/VST3/Quorlane.vst3" "$folder/dry.wav")
+    "${render[@]}" "$folder/reference.wav" --block 8192 >"$folder/render.log" 2>&1
+    "${render[@]}" "$folder/same.wav" --block 8192 --set outputLevel=-6 >/dev/null 2>&1
 
     exec 7>"$audacity_lock"
     if ! flock -w 300 7; then
-        fail "Audacity: the script pipes were not free within 300 s (another check's Audacity)"
+        echo "pipes busy" >"$folder/facts" # another check's Audacity held them for 300 s
         exec 7>&-
         return
     fi
-    run_audacity
+    run_audacity "$folder"
     exec 5>&- 6>&- 7>&-
 }
 
-run_audacity() {
-    local started=$SECONDS
-    if ! start_audacity; then
-        fail "Audacity: starts with its script pipes answering"
-        tail -n 20 "$work/audacity-commands.log" "$work/audacity.log" 2>/dev/null
+run_audacity() { # run_audacity <folder>
+    local started=$SECONDS run="$1/run"
+    if ! start_audacity "$1"; then
+        [ -d "$run" ] && echo "answering no" >>"$run/facts"
+        kill "$audacity_pid" 2>/dev/null
+        wait_or_kill "$audacity_pid" 10
         return
     fi
-    pass "Audacity: starts with its script pipes answering ($((SECONDS - started)) s)"
-    check "Audacity: lists the LV2 among its effects" grep -q '^ *"Quorlane" ' "$work/audacity-commands.log"
+    echo "answering yes" >>"$run/facts"
+    echo "seconds $((SECONDS - started))" >>"$run/facts"
 
-    if audacity_command "Import2: Filename=$work/audacity-dry.wav" &&
+    if audacity_command "Import2: Filename=$1/dry.wav" &&
         audacity_command "SelectAll:" &&
         audacity_command "Quorlane:" &&
-        audacity_command "Export2: Filename=$work/audacity.wav NumChannels=2"; then
-        pass "Audacity: imports a clip of pink noise, applies the plug-in with the output level at -6 dB and exports"
+        audacity_command "Export2: Filename=$1/output.wav NumChannels=2"; then
+        echo "applied yes" >>"$run/facts"
     else
-        fail "Audacity: imports a clip of pink noise, applies the plug-in with the output level at -6 dB and exports"
-        tail -n 20 "$work/audacity-commands.log"
+        echo "applied no" >>"$run/facts"
     fi
     # Audacity asks whether to save a changed project before it quits, even one with no tracks left.
     audacity_command "SaveProject2: Filename=$work/audacity.aup3"
-    local maps mapped status
-    maps=$(cat "/proc/$audacity_pid/maps" 2>/dev/null)
-    mapped=$(echo "$maps" | plugin_libraries)
-    echo "      the plug-in's libraries in Audacity's memory maps when asked to quit: ${mapped:-none}" \
-        "(${#maps} bytes of maps read)" >>"$work/audacity-commands.log"
-    quit_audacity
-    status=$?
-    # Audacity unloads an LV2 once the effect is applied: when it is asked to quit, none of the
-    # plug-in's code is in the process, and a fault as it quits is its own.
-    if [ "$status" != 0 ] && [ -n "$maps" ] && [ -z "$mapped" ]; then
-        known_fault "Audacity did not quit normally (exit status $status), with none of the plug-in's libraries in its memory maps when asked to quit: its own fault"
-    else
-        check "Audacity: quits when asked (exit status $status${mapped:+, with $mapped in its memory maps})" \
-            test "$status" = 0
+    # Audacity unloads an LV2 once the effect is applied; which of the plug-in's libraries are still in
+    # its memory when it is asked to quit tells the judge whether a fault as it quits can be the plug-in's.
+    local maps
+    if maps=$(cat "/proc/$audacity_pid/maps" 2>/dev/null) && [ -n "$maps" ]; then
+        maps=$(echo "$maps" | plugin_libraries)
+        echo "mapped ${maps:-none}" >>"$run/facts"
     fi
-    echo "      Audacity took $((SECONDS - started)) s"
-
-    [ -f "$work/audacity.wav" ] && check_audacity_audio
-}
-
-# Audacity leaves an LV2's latency in its output (3.2.4 connects the latency port to the variable it
-# reads, then to a scratch buffer, so it never sees the value), and asks for as many samples as the
-# clip has. So what it returns is quorlane_host's render of the clip in the same blocks with the
-# latency left in, cut to the clip's length: the same samples, window by window, the short last block
-# included. The render's tail past the clip's length (the output of the clip's last samples, as long as
-# the latency) is what Audacity drops, for every plug-in with latency.
-check_audacity_audio() {
-    local render=("$host" render "$artefacts/LV2/Quorlane.lv2" "$work/audacity-dry.wav")
-    "${render[@]}" "$work/audacity-reference.wav" --block 8192 >"$work/audacity-render.log" 2>&1
-    "${render[@]}" "$work/audacity-same.wav" --block 8192 --set outputLevel=-6 >/dev/null 2>&1
-
-    check_against_render Audacity "$work/audacity-reference.wav" "$work/audacity.wav"
-    check_same_as_render
-    check_full_level_from_start
-}
-
-# Blocks split otherwise than the render's may round differently in the last bits of a float, far
-# below this; a hole of a single sample in a 100 ms window stands about 37 dB below the window's level.
-render_residual_db=-90
-
-check_same_as_render() {
-    local same windows worst others
-    read -r same windows worst others < <("$host" compare "$work/audacity-same.wav" "$work/audacity.wav" \
-        --window "$window" | awk -v limit="$render_residual_db" '
-        $1 == "window" && $4 == "lag" {
-            windows++
-            residual = ($9 == "-inf") ? -999 : $9 + 0
-            if (windows == 1 || residual > worst) worst = residual
-            if ($5 == 0 && residual < limit) same++; else others = others " " $2 ":" $5 ":" $9
-        }
-        END { printf "%d %d %s%s\n", same, windows, worst, others }')
-    check "Audacity: the output is the plug-in's own render of the clip in Audacity's blocks, latency left in, in every 100 ms window ($same of $windows at lag 0 with a residual below $render_residual_db dB, the worst $worst dB${others:+; sample:lag:residual$others})" \
-        test "$windows" -gt 0 -a "$same" = "$windows"
-}
-
-# Against the dry clip: the first 100 ms at the level of the whole, so no fade from silence. Pink noise
-# through the same settings keeps its level from one 100 ms window to the next within a few tenths of
-# a dB; the fade from silence the plug-in once had took the first window 8 dB down.
-check_full_level_from_start() {
-    local to_dry latency whole first lag
-    to_dry=$("$host" compare "$work/audacity-dry.wav" "$work/audacity.wav" --max-lag 512 --window "$window")
-    latency=$(sed -n 's/.*latency \([0-9]*\) samples.*/\1/p' "$work/audacity-render.log")
-    whole=$(echo "$to_dry" | awk '$1 == "gain_db" { print $2 }')
-    first=$(echo "$to_dry" | awk '$1 == "window" && $2 == 0 { print $7 }')
-    lag=$(echo "$to_dry" | awk '$1 == "lag" { print $2 }')
-    check "Audacity: the first 100 ms come out at the level of the whole ($first dB against the dry clip, $whole dB over the whole)" \
-        near "$first" "$whole" 0.5
-    check "Audacity: the output is behind the dry clip by the plug-in's latency ($lag samples, latency ${latency:-unknown})" \
-        test "$lag" = "${latency:-unknown}"
-    known_fault "Audacity leaves every LV2's latency in: the clip comes out ${latency:-unknown} samples late, and the processed sound of its last ${latency:-unknown} samples falls past its end"
+    quit_audacity "$run"
 }

@@ -1,10 +1,12 @@
-# The Standalone on JACK (sourced by check-real-hosts.sh).
+# The Standalone on JACK (sourced by check-real-hosts.sh): it joins the graph, and SIGTERM and SIGINT
+# end it with its settings saved, as closing its window does. Recorded into $material/standalone.
 
-check_standalone() {
+record_standalone() {
     local app="$artefacts/Standalone/Quorlane"
     local settings="$HOME/.config/Quorlane.settings"
-    local signal pid status
+    local folder="$material/standalone" signal pid
 
+    start_jack "$folder/jack" || return
     for signal in TERM INT; do
         # Only the audio setup, so the plug-in's state in the file afterwards was saved on the way out.
         cat >"$settings" <<'SETTINGS'
@@ -15,23 +17,16 @@ check_standalone() {
   </VALUE>
 </PROPERTIES>
 SETTINGS
-        "$app" >"$work/standalone-$signal.log" 2>&1 &
-        pid=$!
-        started_pids+=($pid)
-
-        if ! wait_for_port "Quorlane:out_2" 30; then
-            fail "Standalone: joins the JACK graph (its ports did not appear)"
-            wait_or_kill "$pid" 0
-            cat "$work/standalone-$signal.log"
-            continue
+        start_run "$folder/$signal" yes "$app" "$app"
+        pid=$run_pid
+        if wait_for_port "Quorlane:out_2" 30; then
+            echo "joined yes" >>"$folder/$signal/facts"
+            kill -s "$signal" "$pid"
+        else
+            echo "joined no" >>"$folder/$signal/facts"
         fi
-        pass "Standalone: joins the JACK graph with its device type set to JACK"
-
-        kill -s "$signal" "$pid"
-        wait_or_kill "$pid" 15
-        status=$?
-        check "Standalone: SIG$signal ends it normally (exit status $status)" test "$status" -eq 0
-        check "Standalone: SIG$signal leaves its settings saved, the plug-in's state included" \
-            grep -q 'name="filterState"' "$settings"
+        end_run "$folder/$signal" "$pid" 15
+        cp "$settings" "$folder/$signal/settings.xml"
     done
+    stop_jack
 }

@@ -1,0 +1,71 @@
+#include "ArdourRoll.h"
+
+#include "../WavComparison.h"
+
+namespace
+{
+// Past the region's fade-in, half a second is enough to place the copy within a few cycles.
+constexpr int placeFrom = 4800;
+constexpr int placeLength = 24000;
+constexpr int placeMaxLag = 4096;
+
+int countLines(const juce::String& log, const juce::String& text)
+{
+    int count = 0;
+    for (const auto& line : juce::StringArray::fromLines(log))
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+int valueAfter(const juce::String& log, const juce::String& key, int fallback)
+{
+    for (const auto& line : juce::StringArray::fromLines(log))
+        if (line.startsWith(key + " "))
+            fallback = line.fromFirstOccurrenceOf(" ", false, false).getIntValue();
+    return fallback;
+}
+} // namespace
+
+ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
+    : folder(takeFolder)
+    , taps(ProcessRun::read(material, takeFolder + "/taps"))
+    , roll(ProcessRun::read(material, takeFolder + "/roll"))
+{
+    xruns = valueAfter(roll.log, "XRUNS", 0);
+    underruns = countLines(roll.log, "underrun for");
+    latencyPlayed = valueAfter(roll.log, "LATENCY_PLAYED", -1);
+
+    juce::AudioBuffer<float> voice, copy, reference, dry;
+    double rate = 0.0;
+    captureTime = material.facts(folder).isYes("capture-time");
+    readable = finished() && captureTime && material.audio(folder + "/voice.wav", voice, rate) &&
+               material.audio(folder + "/dry.wav", copy, rate) &&
+               material.audio(folder + "/reference.wav", reference, rate) &&
+               material.audio("ardour/dry.wav", dry, rate);
+    if (!readable)
+        return;
+    dryCopyLag = WavComparison::lagWithin(dry, copy, placeMaxLag, placeFrom, placeFrom + placeLength);
+    match = RenderMatch::compare(reference, voice, 0, firstWindowToleranceDb);
+    finite = match.finite;
+}
+
+juce::String ArdourRoll::disturbance() const
+{
+    juce::StringArray signs;
+    if (xruns > 0)
+        signs.add("Ardour counted " + juce::String(xruns) + " xruns");
+    if (underruns > 0)
+        signs.add("Ardour's disk readers underran " + juce::String(underruns) + " times");
+    if (dryCopyLag != 0)
+        signs.add("the copy without plug-ins lay " + juce::String(dryCopyLag) + " samples off its place");
+    return signs.joinIntoString(" and ");
+}
+
+juce::String ArdourRoll::reasonToRecordAgain() const
+{
+    if (!finished())
+        return "Ardour did not finish it";
+    if (readable && disturbance().isNotEmpty() && !match.matches())
+        return "recorded while " + disturbance() + ", and off";
+    return {};
+}

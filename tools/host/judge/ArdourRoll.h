@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Material.h"
+#include "ProcessRun.h"
+#include "RenderMatch.h"
+
+/**
+    One take of Ardour's first roll after opening a session, from its folder: the runs that add the
+    taps ("taps") and roll ("roll": its log has "XRUNS <n>", "LATENCY_PLAYED <samples>" and Ardour's
+    "underrun for <track>" lines), the tap's recording of the track's output ("voice.wav") and of a
+    copy of its region without plug-ins ("dry.wav"), and the plug-in's render of that copy with the
+    track's settings, its latency removed ("reference.wav"); "facts" says whether the tap could be
+    set to record at capture time ("capture-time yes|no").
+*/
+class ArdourRoll
+{
+public:
+    /**
+        Ardour starts its exports and rolls from a state of the plug-in that the render from silence
+        does not reproduce exactly: an export differed from the render by up to -52 dB in its first
+        100 ms on some takes (alike in both formats and both exports; -82 dB or less from then on), and
+        a roll by -64 dB, as Ardour fades every track's output in when its transport starts, the
+        track's after its plug-ins. A hole of one sample stands at -37 dB, a block of zeros near 0 dB.
+    */
+    static constexpr double firstWindowToleranceDb = -40.0;
+
+    ArdourRoll(const Material& material, const juce::String& folder);
+
+    const juce::String folder;
+    ProcessRun taps, roll;
+    bool captureTime = false; // the tap set to record what the tracks play in each cycle
+    bool readable = false;
+    int xruns = 0;
+    int underruns = 0;
+    int latencyPlayed = -1;
+    /** Where the copy without plug-ins lies against the dry export; Ardour now and then records it a
+        cycle (1040 samples) late on a loaded machine, mostly with the track's output late alike. */
+    int dryCopyLag = 0;
+    bool finite = false;
+    RenderMatch::Result match;
+
+    bool finished() const { return taps.endedNormally() && roll.endedNormally(); }
+    juce::String disturbance() const;
+    /** Disk readers that ran short and a copy off its place come from parts without the plug-in. */
+    bool disturbedElsewhere() const { return underruns > 0 || dryCopyLag != 0; }
+    juce::String reasonToRecordAgain() const;
+};

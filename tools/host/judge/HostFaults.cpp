@@ -1,0 +1,33 @@
+#include "HostFaults.h"
+
+#include <functional>
+
+namespace
+{
+struct HostFault
+{
+    const char* description;
+    std::function<bool(const CrashReport&)> matches;
+};
+
+// Audacity 3.2.4 crashes as it ends, with or without plug-ins: lib-preferences keeps its settings
+// file in a static unique_ptr<FileConfig>, destroyed by the library's finaliser after what it needs.
+bool audacityPreferencesFinaliser(const CrashReport& crash)
+{
+    return crash.command.contains("audacity") && CrashReport::anyFunction(crash.crashingThread, "_dl_fini") &&
+           CrashReport::anyFrameIn(crash.crashingThread, {"/lib-preferences.so"});
+}
+
+const HostFault faults[] = {
+    {"Audacity 3.2.4's lib-preferences finaliser, which crashes as Audacity ends",
+     audacityPreferencesFinaliser},
+};
+} // namespace
+
+juce::String HostFaults::match(const CrashReport& crash)
+{
+    for (const auto& fault : faults)
+        if (fault.matches(crash))
+            return fault.description;
+    return {};
+}
