@@ -90,7 +90,7 @@ record_roll() { # record_roll <format> <take folder>
     fi
     ardour_step "$take/roll" yes STEP=roll SESSION_DIR="$dir" || return
     split_tap "$dir" "$take" &&
-        "$host" render "$artefacts/VST3/Quorlane.vst3" "$take/dry.wav" "$take/reference.wav" --align --block 1024 \
+        "$host" render "$artefacts/VST3/Quorlane.vst3" "$take/dry.wav" "$take/reference.wav" --align --block "$render_block" \
             "${render_settings[@]}" "${render_output_level[@]}" >"$take/render.log" 2>&1
 }
 
@@ -131,8 +131,8 @@ record_ardour() {
     cp "$last_try/export-1.wav" "$folder/dry.wav" || return
 
     local render=("$host" render "$artefacts/VST3/Quorlane.vst3" "$folder/dry.wav")
-    "${render[@]}" "$folder/reference.wav" --align --block 1024 "${render_settings[@]}" >"$folder/reference.log" 2>&1
-    "${render[@]}" "$folder/same.wav" --align --block 1024 "${render_settings[@]}" "${render_output_level[@]}" \
+    "${render[@]}" "$folder/reference.wav" --align --block "$render_block" "${render_settings[@]}" >"$folder/reference.log" 2>&1
+    "${render[@]}" "$folder/same.wav" --align --block "$render_block" "${render_settings[@]}" "${render_output_level[@]}" \
         >/dev/null 2>&1
 
     # Ardour reads VST3 plug-ins from its scanner's cache, which must be newer than the bundle.

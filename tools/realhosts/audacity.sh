@@ -237,10 +237,10 @@ record_audacity() {
     mkdir -p "$HOME/.config/audacity" "$folder"
     audacity_plugin_settings Output_Level=-6 >"$HOME/.config/audacity/pluginsettings.cfg"
     sox -R -n -r 48000 -c 2 -b 24 "$folder/dry.wav" synth "${audacity_samples}s" pinknoise gain -12
-    # What Audacity returns is the plug-in's output in its blocks, its latency left in.
+    # What Audacity returns is the plug-in's output, its latency left in.
     local render=("$host" render "$artefacts/VST3/Quorlane.vst3" "$folder/dry.wav")
-    "${render[@]}" "$folder/reference.wav" --block 8192 >"$folder/render.log" 2>&1
-    "${render[@]}" "$folder/same.wav" --block 8192 --set outputLevel=-6 >/dev/null 2>&1
+    "${render[@]}" "$folder/reference.wav" --block "$render_block" >"$folder/render.log" 2>&1
+    "${render[@]}" "$folder/same.wav" --block "$render_block" --set outputLevel=-6 >/dev/null 2>&1
 
     exec 7>"$audacity_lock"
     if ! flock -w 300 7; then

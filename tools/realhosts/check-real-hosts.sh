@@ -35,6 +35,11 @@ config=${QUORLANE_CONFIG:-Release}
 artefacts="$build/Quorlane_artefacts/$config"
 host="$build/tools/host/quorlane_host_artefacts/$config/quorlane_host"
 lv2_uri="https://quorlane.example/plugins/quorlane"
+# The plug-in's renders, which the hosts' outputs are measured against, go in blocks of a size no host
+# here uses: the plug-in gives the same samples in any blocks of 64 samples or more, so a fault tied to
+# the host's blocks (a block lost, a glitch where one starts) lands elsewhere in the render, and shows.
+# The VST3 renders for every host, so a fault of the LV2's wrapper shows against it too.
+render_block=1000
 
 work=$(mktemp -d /tmp/quorlane-real-hosts.XXXXXX)
 material="$work/material"

@@ -29,10 +29,9 @@ void judgeAudio(const Material& material, Verdicts& verdicts)
 
     const auto match = RenderMatch::compare(same, output);
     verdicts.check(match.finite, "Audacity: the output is finite");
-    verdicts.check(match.matches(),
-                   "Audacity: the output is the plug-in's own render of the clip in Audacity's "
-                   "blocks, latency left in (" +
-                       match.describe() + ")");
+    verdicts.check(match.matches(), "Audacity: the output is the plug-in's own render of the clip, "
+                                    "latency left in (" +
+                                        match.describe() + ")");
     const auto level = RenderMatch::levelDb(reference, output);
     verdicts.check(std::abs(level + 6.0) <= 0.1, "Audacity: the output level setting is heard (" +
                                                      juce::String(level, 2) +
