@@ -114,4 +114,5 @@ record_jalv_take() { # record_jalv_take <session folder> <take folder>
     local render=("$host" render "$artefacts/VST3/Quorlane.vst3" "$dir/click.wav")
     "${render[@]}" "$dir/reference.wav" --block "$render_block" "${settings[@]}" >"$dir/render.log" 2>&1
     "${render[@]}" "$dir/reference-0db.wav" --block "$render_block" "${at_0db[@]}" >/dev/null 2>&1
+    return 0
 }

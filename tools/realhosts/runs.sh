@@ -46,7 +46,7 @@ wait_or_kill() { # wait_or_kill <pid> <seconds> [report]
     local tenths
     for ((tenths = 0; tenths < $2 * 10; tenths++)); do
         if ! kill -0 "$1" 2>/dev/null; then
-            wait "$1"
+            wait "$1" 2>/dev/null # the judge reports a crash, with gdb's account of it
             return
         fi
         sleep 0.1

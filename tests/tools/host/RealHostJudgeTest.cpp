@@ -139,8 +139,8 @@ const PlantedFault plantedFaults[] = {
     {"a crash of the Standalone", crashed("standalone/TERM"), "Standalone, sent SIGTERM: crashed (SIGSEGV)"},
     {"Ardour hung while rolling with the plug-in", hung("ardour/VST3/roll/take-1/roll"),
      "Ardour VST3, first roll after opening, rolling: hung"},
-    {"Audacity crashed as it quit, in the plug-in",
-     crashed("audacity/run", "audacity-finaliser-crash-in-plugin.txt"), "Audacity, asked to quit: crashed"},
+    {"jalv crashed in the plug-in as it ended", crashed("jalv/session-1/jalv", "jalv-crash-in-plugin.txt"),
+     "jalv: crashed (SIGSEGV) in the plug-in: Processor::~Processor()"},
 };
 
 class RealHostJudgeFails : public testing::TestWithParam<PlantedFault>
@@ -320,6 +320,8 @@ const Retake retakes[] = {
      },
      "ardour/LV2/roll/take-1", true},
     {"a roll Ardour crashed in", crashed("ardour/LV2/roll/take-1/roll"), "ardour/LV2/roll/take-1", true},
+    {"a roll the plug-in crashed in", crashed("ardour/LV2/roll/take-1/roll", "crash-in-plugin.txt"),
+     "ardour/LV2/roll/take-1", false},
     {"dry exports that differ", inAudio("ardour/dry/export/try-1/export-2.wav", oneSampleLate),
      "ardour/dry/export/try-1", true},
 };

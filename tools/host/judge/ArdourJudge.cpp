@@ -48,7 +48,7 @@ bool several(const ProcessRun& run)
 juce::String windowsOffTheDry(const juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& wet,
                               int& judged)
 {
-    const auto whole = WavComparison::compare(dry, wet, RenderMatch::maxLag);
+    const WavComparison::Result whole; // each window finds its own lag; the whole's is not needed
     juce::StringArray off;
     judged = 0;
     for (const auto& window :
@@ -254,8 +254,10 @@ juce::String ArdourJudge::reasonToRecordAgain(const Material& material, const ju
     const auto run = ProcessRun::read(material, folder);
     if (several(run))
         return "Ardour kept one recorded take as several regions";
+    // A crash in the plug-in's frames is the plug-in's: another try would only hide it.
     if (!run.endedNormally())
-        return run.exitStatus > 128 || run.exitStatus == ProcessRun::killedAfterTimeAllowed
+        return (run.exitStatus > 128 || run.exitStatus == ProcessRun::killedAfterTimeAllowed) &&
+                       !CrashReport::anyFrameIn(run.crash.crashingThread, material.pluginMarks())
                    ? "Ardour crashed or hung (exit status " + juce::String(run.exitStatus) + ")"
                    : juce::String();
     return folder.startsWith("ardour/dry/export/") ? exportsDiffer(material, folder) : juce::String();

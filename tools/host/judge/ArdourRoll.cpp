@@ -4,10 +4,10 @@
 
 namespace
 {
-// Past the region's fade-in, half a second is enough to place the copy within a few cycles.
-constexpr int placeFrom = 4800;
-constexpr int placeLength = 24000;
-constexpr int placeMaxLag = 4096;
+// Past the region's fade-in, 100 ms of noise place the copy within two cycles of Ardour's.
+constexpr int placeFrom = RenderMatch::windowLength;
+constexpr int placeLength = RenderMatch::windowLength;
+constexpr int placeMaxLag = 2048;
 
 int countLines(const juce::String& log, const juce::String& text)
 {
@@ -28,6 +28,7 @@ int valueAfter(const juce::String& log, const juce::String& key, int fallback)
 
 ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
     : folder(takeFolder)
+    , marks(material.pluginMarks())
     , taps(ProcessRun::read(material, takeFolder + "/taps"))
     , roll(ProcessRun::read(material, takeFolder + "/roll"))
 {
@@ -64,7 +65,10 @@ juce::String ArdourRoll::disturbance() const
 juce::String ArdourRoll::reasonToRecordAgain() const
 {
     if (!finished())
-        return "Ardour did not finish it";
+        return CrashReport::anyFrameIn(taps.crash.crashingThread, marks) ||
+                       CrashReport::anyFrameIn(roll.crash.crashingThread, marks)
+                   ? juce::String() // the plug-in's own crash: another take would only hide it
+                   : juce::String("Ardour did not finish it");
     if (readable && disturbance().isNotEmpty() && !match.matches())
         return "recorded while " + disturbance() + ", and off";
     return {};

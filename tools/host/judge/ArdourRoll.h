@@ -27,6 +27,7 @@ public:
     ArdourRoll(const Material& material, const juce::String& folder);
 
     const juce::String folder;
+    const juce::StringArray marks;
     ProcessRun taps, roll;
     bool captureTime = false; // the tap set to record what the tracks play in each cycle
     bool readable = false;
