@@ -111,6 +111,8 @@ RealHostMaterial::Judgement RealHostMaterial::judge() const
     if (judge.start(juce::StringArray{QUORLANE_HOST, "judge", root.getFullPathName()}))
     {
         judgement.report = judge.readAllProcessOutput();
+        // Its output can end before the process does, and JUCE reads an exit code of 0 until it has.
+        judge.waitForProcessToFinish(60000);
         judgement.exitCode = (int)judge.getExitCode();
     }
     return judgement;
@@ -122,6 +124,7 @@ bool RealHostMaterial::recordAgain(const juce::String& folder) const
     if (!judge.start(juce::StringArray{QUORLANE_HOST, "judge", root.getFullPathName(), "--again", folder}))
         return false;
     judge.readAllProcessOutput();
+    judge.waitForProcessToFinish(60000);
     return judge.getExitCode() == 0;
 }
 

@@ -55,6 +55,8 @@ protected:
         juce::ChildProcess host;
         EXPECT_TRUE(host.start(command, juce::ChildProcess::wantStdOut));
         const auto report = host.readAllProcessOutput();
+        // Its output can end before the process does, and JUCE reads an exit code of 0 until it has.
+        EXPECT_TRUE(host.waitForProcessToFinish(60000));
         EXPECT_EQ(host.getExitCode(), 0u) << report;
         return report;
     }

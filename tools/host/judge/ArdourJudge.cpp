@@ -1,7 +1,7 @@
 #include "ArdourJudge.h"
 
-#include "../WavComparison.h"
 #include "ArdourRoll.h"
+#include "DryAlignment.h"
 #include "HostValues.h"
 #include "ProcessRun.h"
 
@@ -42,27 +42,6 @@ bool several(const ProcessRun& run)
     return run.log.contains("more than one region");
 }
 
-// The dry export's windows, each at lag 0 in the candidate. A window across the dry voice's end is
-// left out (the plug-in's filters ring on where the dry track stops), and so is a last window shorter
-// than half a window, too short to find a lag of up to 512 in.
-juce::String windowsOffTheDry(const juce::AudioBuffer<float>& dry, const juce::AudioBuffer<float>& wet,
-                              int& judged)
-{
-    const WavComparison::Result whole; // each window finds its own lag; the whole's is not needed
-    juce::StringArray off;
-    judged = 0;
-    for (const auto& window :
-         WavComparison::compareWindows(dry, wet, whole, RenderMatch::windowLength, RenderMatch::maxLag))
-    {
-        if (window.silent || window.length < RenderMatch::windowLength / 2)
-            continue;
-        ++judged;
-        if (window.lag != 0)
-            off.add(juce::String(window.start) + ":" + juce::String(window.lag));
-    }
-    return off.joinIntoString(" ");
-}
-
 void judgeExport(const Material& material, Verdicts& verdicts, const juce::String& format, int number,
                  const juce::String& path)
 {
@@ -82,12 +61,9 @@ void judgeExport(const Material& material, Verdicts& verdicts, const juce::Strin
     verdicts.check(wetStart >= 0 && std::abs(wetStart - dryStart) <= soundStartTolerance,
                    what + ": starts sounding with the dry export (sample " + juce::String(wetStart) +
                        ", dry " + juce::String(dryStart) + ")");
-    int judged = 0;
-    const auto off = windowsOffTheDry(dry, wet, judged);
-    verdicts.check(judged > 0 && off.isEmpty(), what + ": aligned with the dry export (" +
-                                                    juce::String(judged) + " windows of 100 ms judged" +
-                                                    (off.isEmpty() ? juce::String() : "; sample:lag " + off) +
-                                                    ")");
+    const auto alignment = DryAlignment::measure(dry, wet);
+    verdicts.check(alignment.aligned(),
+                   what + ": aligned with the dry export (" + alignment.describe() + ")");
     const auto level = RenderMatch::levelDb(reference, wet);
     verdicts.check(std::abs(level + 6.0) <= 0.1, what + ": the output level setting is heard (" +
                                                      juce::String(level, 2) +
@@ -182,6 +158,10 @@ void judgeRoll(const Material& material, Verdicts& verdicts, const juce::String&
     }
     const auto excuse = take.disturbedElsewhere() ? take.disturbance() : juce::String();
     verdicts.check(take.finite, what + ": the output is finite");
+    verdicts.spoilable(take.alignment.aligned(),
+                       what + ": the track's output is aligned with the copy without plug-ins (" +
+                           take.alignment.describe() + ")",
+                       excuse);
     verdicts.spoilable(take.match.matches(),
                        what +
                            ": the track's output is the plug-in's own render of the copy without plug-ins (" +

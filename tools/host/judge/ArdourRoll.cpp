@@ -46,6 +46,7 @@ ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
     if (!readable)
         return;
     dryCopyLag = WavComparison::lagWithin(dry, copy, placeMaxLag, placeFrom, placeFrom + placeLength);
+    alignment = DryAlignment::measure(copy, voice);
     match = RenderMatch::compare(reference, voice, 0, firstWindowToleranceDb);
     finite = match.finite;
 }
@@ -69,7 +70,7 @@ juce::String ArdourRoll::reasonToRecordAgain() const
                        CrashReport::anyFrameIn(roll.crash.crashingThread, marks)
                    ? juce::String() // the plug-in's own crash: another take would only hide it
                    : juce::String("Ardour did not finish it");
-    if (readable && disturbance().isNotEmpty() && !match.matches())
+    if (readable && disturbance().isNotEmpty() && (!match.matches() || !alignment.aligned()))
         return "recorded while " + disturbance() + ", and off";
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DryAlignment.h"
 #include "Material.h"
 #include "ProcessRun.h"
 #include "RenderMatch.h"
@@ -38,6 +39,7 @@ public:
         cycle (1040 samples) late on a loaded machine, mostly with the track's output late alike. */
     int dryCopyLag = 0;
     bool finite = false;
+    DryAlignment::Result alignment;
     RenderMatch::Result match;
 
     bool finished() const { return taps.endedNormally() && roll.endedNormally(); }
