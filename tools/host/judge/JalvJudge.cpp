@@ -85,11 +85,13 @@ void judgeCycles(Verdicts& verdicts, const std::vector<JalvTake>& takes)
             "whether the plug-in keeps to its cycle is not judged (" +
             juce::String(runs) + " xruns found jalv still running)");
     else
+        // The recorder takes again a take in which jalv was late: the last one late had no take left.
         verdicts.check(
-            caught < (int)takes.size(),
+            !takes.back().slowOnRealtimeServer(),
             "jalv: keeps to its cycle on a real-time JACK server (JACK caught jalv still running its "
             "cycle in " +
-                juce::String(caught) + " of " + juce::String(takes.size()) + " takes)");
+                juce::String(caught) + " of " + juce::String(takes.size()) + " takes, the last " +
+                (takes.back().caughtRunning() > 0 ? "among them)" : "not)"));
 }
 
 // Every take but the last of a session was recorded again; the last is judged.
