@@ -17,12 +17,13 @@ class ArdourRoll
 {
 public:
     /**
-        Ardour starts its exports and rolls from a state of the plug-in that the render from silence
-        does not reproduce exactly: an export differed from the render by up to -52 dB in its first
-        100 ms on some takes (alike in both formats and both exports; -82 dB or less from then on), and
-        a roll by -64 dB, as Ardour fades every track's output in when its transport starts, the
-        track's after its plug-ins. A hole of one sample stands at -37 dB, a block of zeros near 0 dB.
+        Ardour fades every track's output in as its transport starts, the track's after its plug-ins,
+        so the render of the faded copy differs from the track's output in the first 100 ms (-61 to -65
+        dB here), and the plug-in's dynamics carry the difference in their state on, faintly, for a
+        second or more: -83 dB and below, with peaks of -76 dB where the noise takes the dynamics
+        near a decision. A hole of one sample stands at -37 dB, a block of zeros near 0 dB.
     */
+    static constexpr double windowToleranceDb = -60.0;
     static constexpr double firstWindowToleranceDb = -40.0;
 
     ArdourRoll(const Material& material, const juce::String& folder);

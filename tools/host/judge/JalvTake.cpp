@@ -29,7 +29,7 @@ JalvTake::JalvTake(const Material& material, const juce::String& takeFolder, con
                material.audio(folder + "/reference-0db.wav", loud, rate);
     if (!readable)
         return;
-    match = RenderMatch::compare(reference, out, settledFrom);
+    match = RenderMatch::compare(reference, out, {settledFrom});
     finite = match.finite;
     levelDb = RenderMatch::levelDb(loud, out, settledFrom);
 }

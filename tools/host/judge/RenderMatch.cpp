@@ -45,8 +45,8 @@ juce::String RenderMatch::Result::describe() const
     const auto decibelsOrIdentical = [](double value)
     { return std::isfinite(value) ? juce::String(value, 1) + " dB" : juce::String("identical"); };
     auto text = juce::String(windows - (int)misses.size()) + " of " + juce::String(windows) +
-                " windows of 100 ms within " + juce::String(toleranceDb, 0) + " dB of the render";
-    if (firstWindowToleranceDb != toleranceDb)
+                " windows of 100 ms within " + juce::String(windowToleranceDb, 0) + " dB of the render";
+    if (firstWindowToleranceDb != windowToleranceDb)
         text << " (the first within " << juce::String(firstWindowToleranceDb, 0)
              << " dB: " << decibelsOrIdentical(firstWindowDb) << ")";
     text << ", the worst " << decibelsOrIdentical(worstDb);
@@ -63,10 +63,12 @@ juce::String RenderMatch::Result::describe() const
 }
 
 RenderMatch::Result RenderMatch::compare(const juce::AudioBuffer<float>& reference,
-                                         const juce::AudioBuffer<float>& candidate, int from,
-                                         double firstWindowToleranceDb)
+                                         const juce::AudioBuffer<float>& candidate, const Options& options)
 {
+    const int from = options.from;
+    const double firstWindowToleranceDb = options.firstWindowToleranceDb;
     Result result;
+    result.windowToleranceDb = options.windowToleranceDb;
     result.firstWindowToleranceDb = firstWindowToleranceDb;
     result.finite = AudioAnalysis::allFinite(candidate);
     const int end = reference.getNumSamples();
@@ -80,11 +82,11 @@ RenderMatch::Result RenderMatch::compare(const juce::AudioBuffer<float>& referen
         ++result.windows;
         if (start == from)
             result.firstWindowDb = window.residualDb;
-        if ((start != from || firstWindowToleranceDb == toleranceDb) &&
+        if ((start != from || firstWindowToleranceDb == options.windowToleranceDb) &&
             (std::isnan(window.residualDb) || window.residualDb > result.worstDb))
             result.worstDb =
                 std::isnan(window.residualDb) ? std::numeric_limits<double>::infinity() : window.residualDb;
-        if (!(window.residualDb <= (start == from ? firstWindowToleranceDb : toleranceDb)))
+        if (!(window.residualDb <= (start == from ? firstWindowToleranceDb : options.windowToleranceDb)))
         {
             window.lag = WavComparison::lagWithin(reference, candidate, maxLag, start, start + window.length);
             result.misses.push_back(window);

@@ -14,9 +14,9 @@ namespace RenderMatch
     The most a window of a host's output may differ from the render: the difference's power in the
     window, over the render's there (or over the render's mean power where the window is quieter:
     filter tails in the gaps of a click do not count their last bits). Measured on the unmodified
-    plug-in: Ardour's exports and roll differ from the render by -83 dB at most, jalv's take by -85 dB,
-    Audacity's output not at all. One sample missing from a window of pink noise stands at -37 dB, a
-    block of 1024 zeros at -7 dB, a click of a hundredth of full scale at -57 dB.
+    plug-in: Ardour's exports do not differ from the render at all, jalv's take by -88 dB, Audacity's
+    output not at all. One sample missing from a window of the check's pink noise stands at -37 dB, a
+    block of 1024 zeros at -7 dB or above, a click of a hundredth of full scale at about -58 dB.
 */
 constexpr double toleranceDb = -70.0;
 constexpr int windowLength = 4800;
@@ -38,6 +38,7 @@ struct Result
     double worstDb = -std::numeric_limits<double>::infinity(); // the first window left out when it has a
                                                                // tolerance of its own
     double firstWindowDb = 0.0;
+    double windowToleranceDb = toleranceDb;
     double firstWindowToleranceDb = toleranceDb;
     std::vector<Window> misses;
 
@@ -47,11 +48,17 @@ struct Result
     juce::String describe() const;
 };
 
+struct Options
+{
+    int from = 0; // the first sample compared
+    double windowToleranceDb = toleranceDb;
+    double firstWindowToleranceDb = toleranceDb;
+};
+
 /** Compares the candidate with the reference from sample `from` to the reference's end, the
-    candidate at lag 0; samples the candidate lacks count as silence. The first window may differ by
-    up to `firstWindowToleranceDb`. */
+    candidate at lag 0; samples the candidate lacks count as silence. */
 Result compare(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& candidate,
-               int from = 0, double firstWindowToleranceDb = toleranceDb);
+               const Options& options = {});
 
 /** The candidate's level over the reference's in dB, from sample `from` over their common length. */
 double levelDb(const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& candidate,
