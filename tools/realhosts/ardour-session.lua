@@ -115,11 +115,7 @@ local function record()
     track:rec_enable_control():set_value(1, noGroup)
     session:maybe_enable_record(false)
     rollPast(session, 3 * 48000)
-    -- Without fades: Ardour computes a fade a rounding apart in a session with plug-ins and in one
-    -- without, and the plug-in's dynamics can make more of such a difference than the rounding.
-    local region = onlyRegion(track):to_audioregion()
-    region:set_fade_in_active(false)
-    region:set_fade_out_active(false)
+    onlyRegion(track)
     -- With an armed track Ardour's exporter cuts the first 256 samples of every track (with no
     -- plug-in too): a user exports with the tracks disarmed.
     track:rec_enable_control():set_value(0, noGroup)

@@ -106,6 +106,7 @@ const PlantedFault plantedFaults[] = {
     {"an LV2 export with a block of silence",
      inAudio("ardour/LV2/export/try-1/export-2.wav", blockZeroed(24000)),
      "Ardour LV2, export 2 after opening: the plug-in's own render"},
+    // -57 dB in this window, above the -60 dB Ardour's output is judged within
     {"a VST3 export with a click of a hundredth",
      inAudio("ardour/VST3/export/try-1/export-1.wav", burst(30000, 1, 0.01f)),
      "Ardour VST3, export 1 after opening: the plug-in's own render"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArdourTolerance.h"
 #include "DryAlignment.h"
 #include "Material.h"
 #include "ProcessRun.h"
@@ -16,16 +17,6 @@
 class ArdourRoll
 {
 public:
-    /**
-        Ardour fades every track's output in as its transport starts, the track's after its plug-ins,
-        so the render of the faded copy differs from the track's output in the first 100 ms (-61 to -65
-        dB here), and the plug-in's dynamics carry the difference in their state on, faintly, for a
-        second or more: -83 dB and below, with peaks of -76 dB where the noise takes the dynamics
-        near a decision. A hole of one sample stands at -37 dB, a block of zeros near 0 dB.
-    */
-    static constexpr double windowToleranceDb = -60.0;
-    static constexpr double firstWindowToleranceDb = -40.0;
-
     ArdourRoll(const Material& material, const juce::String& folder);
 
     const juce::String folder;

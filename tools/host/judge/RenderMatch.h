@@ -14,9 +14,9 @@ namespace RenderMatch
     The most a window of a host's output may differ from the render: the difference's power in the
     window, over the render's there (or over the render's mean power where the window is quieter:
     filter tails in the gaps of a click do not count their last bits). Measured on the unmodified
-    plug-in: Ardour's exports do not differ from the render at all, jalv's take by -88 dB, Audacity's
-    output not at all. One sample missing from a window of the check's pink noise stands at -37 dB, a
-    block of 1024 zeros at -7 dB or above, a click of a hundredth of full scale at about -58 dB.
+    plug-in: jalv's take differs from the render by -88 dB, Audacity's output not at all (Ardour, see
+    ArdourTolerance.h). One sample missing from a window of the check's pink noise stands at -37 dB, a
+    block of 1024 zeros at -7 dB or above, a click of a hundredth of full scale at about -53 dB.
 */
 constexpr double toleranceDb = -70.0;
 constexpr int windowLength = 4800;
