@@ -226,6 +226,8 @@ class RealHostJudgeCrashes : public testing::TestWithParam<HostCrash>
 const HostCrash hostCrashes[] = {
     {"Audacity's finaliser, as it quits", crashed("audacity/run", "audacity-finaliser-crash.txt"),
      "KNOWN Audacity, asked to quit: crashed (SIGSEGV) in Audacity 3.2.4's lib-preferences finaliser"},
+    {"Audacity's project window, as it quits", crashed("audacity/run", "audacity-project-window-crash.txt"),
+     "KNOWN Audacity, asked to quit: crashed (SIGSEGV) in Audacity 3.2.4's project window"},
     {"Audacity's finaliser with no core to read", crashed("audacity/run"),
      "FAIL  Audacity, asked to quit: crashed (SIGSEGV) with the plug-in in it, and no core dump"},
     {"Ardour recording with no plug-in in the session",

@@ -55,7 +55,7 @@ void judgeExport(const Material& material, Verdicts& verdicts, const juce::Strin
         verdicts.fail(what + ": the export or the plug-in's render could not be read");
         return;
     }
-    const auto match = RenderMatch::compare(same, wet, ArdourTolerance::options);
+    const auto match = RenderMatch::compare(same, wet);
     verdicts.check(match.finite, what + ": the output is finite");
     const int wetStart = firstSound(wet), dryStart = firstSound(dry);
     verdicts.check(wetStart >= 0 && std::abs(wetStart - dryStart) <= soundStartTolerance,

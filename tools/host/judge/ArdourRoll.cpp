@@ -47,7 +47,7 @@ ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
         return;
     dryCopyLag = WavComparison::lagWithin(dry, copy, placeMaxLag, placeFrom, placeFrom + placeLength);
     alignment = DryAlignment::measure(copy, voice);
-    match = RenderMatch::compare(reference, voice, ArdourTolerance::options);
+    match = RenderMatch::compare(reference, voice, ArdourTolerance::roll);
     finite = match.finite;
 }
 

@@ -18,9 +18,21 @@ bool audacityPreferencesFinaliser(const CrashReport& crash)
            CrashReport::anyFrameIn(crash.crashingThread, {"/lib-preferences.so"});
 }
 
+// Audacity 3.2.4 can crash as it quits in its project window's destructor, which resets an observer
+// subscription whose subject is already gone.
+bool audacityProjectWindowAtQuit(const CrashReport& crash)
+{
+    return crash.command.contains("audacity") &&
+           CrashReport::anyFunction(crash.crashingThread, "ProjectWindow::~ProjectWindow()") &&
+           CrashReport::anyFunction(crash.crashingThread, "Observer::Subscription::Reset()");
+}
+
 const HostFault faults[] = {
     {"Audacity 3.2.4's lib-preferences finaliser, which crashes as Audacity ends",
      audacityPreferencesFinaliser},
+    {"Audacity 3.2.4's project window, whose destructor resets an observer subscription whose subject is "
+     "gone",
+     audacityProjectWindowAtQuit},
 };
 } // namespace
 
