@@ -10,9 +10,10 @@
     windows of 100 ms at 48 kHz: what the output differs from the render by, window by window.
 
     The plug-in's de-esser turns each frame of 256 samples down by a gain that changes linearly across
-    it, and whether a frame takes the attack's ramp or the release's can turn on a rounding: a host
-    whose processing rounds a hair differently (Ardour's does, -85 dB apart from quorlane_host's on the
-    same input and settings) can get a ramp the render did not, up to -49 dB apart in a window. So each
+    it, and whether a frame takes the attack's ramp or the release's can turn on a rounding. The output
+    also depends a little on the plug-in's history (its equaliser steps do not advance their smoothing
+    through silence): Ardour's processing of the same input and settings comes out -85 dB apart from
+    quorlane_host's, and where the de-esser then takes another ramp, up to -49 dB apart in a window. So each
     stretch of 32 samples of the output is compared with the render after the gain, changing linearly
     across the stretch, that fits it best; that gain must stay within 1 dB of unity (the de-esser at its
     gentlest cuts 0.5 dB at the most; 0.16 dB were seen), and what it leaves is the difference.
