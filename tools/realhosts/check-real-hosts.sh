@@ -58,7 +58,10 @@ cleanup() {
     for pid in "${started_pids[@]}"; do
         kill "$pid" 2>/dev/null
     done
-    wait 2>/dev/null
+    # A process that ignores the request (a stopped one, say) is killed after a few seconds.
+    for pid in "${started_pids[@]}"; do
+        wait_or_kill "$pid" 5
+    done
     [ -n "${QUORLANE_KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT

@@ -262,6 +262,8 @@ TEST(RealHostJudge, ClearsATakeThatNeverCameOnlyWhenJackStoppedWakingAnIdleJalv)
     material.write("jalv/session-1/take-1/facts", "recorded no\n");
     material.copySaved("jackd-clients-not-woken.log", "jalv/session-1/take-1/jack.log");
     material.copySaved("jalv-asleep-in-jack.txt", "jalv/session-1/take-1/jalv-threads.txt");
+    // The server's own driver late too, as it was while gdb read jalv's threads: no client holds it up.
+    material.append("jalv/session-1/take-1/jack.log", "JackTimedDriver::Process XRun = 5504 usec\n");
     auto judgement = material.judge();
     EXPECT_EQ(judgement.lines("KNOWN jalv: take 1 of 1 never came: JACK stopped waking its clients").size(),
               1)

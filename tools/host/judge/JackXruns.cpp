@@ -49,10 +49,16 @@ bool JackXruns::othersLate(const juce::String& client) const
 
 bool JackXruns::allNotWoken() const
 {
+    int clients = 0;
     for (const auto& each : lateClients)
+    {
+        if (each.client.isEmpty())
+            continue; // the server's own driver, which no client holds up
         if (each.state != "Triggered")
             return false;
-    return !lateClients.empty();
+        ++clients;
+    }
+    return clients > 0;
 }
 
 juce::String JackXruns::describe() const

@@ -26,7 +26,8 @@ public:
     int caughtRunning(const juce::String& client) const;
     /** Whether something other than the client was late: another client, or the server's driver. */
     bool othersLate(const juce::String& client) const;
-    /** Whether every late entry is a client signalled but not woken ("Triggered"). */
+    /** Whether every late client was signalled but not woken ("Triggered"); the server's driver may
+        have been late too. */
     bool allNotWoken() const;
     /** "12 xruns (late: click (Triggered), qjalv (Running/Triggered))". */
     juce::String describe() const;

@@ -40,7 +40,7 @@ void judgeTakeThatNeverCame(const Material& material, Verdicts& verdicts, const 
     else if (take.xruns.allNotWoken() && !jackThreads.isEmpty() && !inPlugin)
         verdicts.known(
             what + ": JACK stopped waking its clients (" + take.xruns.describe() +
-            ", every one signalled but not woken), jalv's JACK thread asleep in libjack, none of its "
+            ", every late client signalled but not woken), jalv's JACK thread asleep in libjack, none of its "
             "frames in the plug-in: " +
             jackThreads[0] + (restarted ? "; the server was started again" : ""));
     else
@@ -96,7 +96,7 @@ void judgeCycles(Verdicts& verdicts, const std::vector<JalvTake>& takes)
 
 // Every take but the last of a session was recorded again; the last is judged.
 std::vector<JalvTake> judgeTakes(const Material& material, Verdicts& verdicts, const juce::String& session,
-                                 bool lastSession)
+                                 const juce::String& server, bool lastSession)
 {
     std::vector<JalvTake> takes;
     const auto folders = material.numbered(session, "take-");
@@ -104,7 +104,7 @@ std::vector<JalvTake> judgeTakes(const Material& material, Verdicts& verdicts, c
     {
         takes.push_back(readTake(material, folders[i]));
         const auto& take = takes.back();
-        const auto name = "take " + juce::String(i + 1) + " of " + juce::String(folders.size());
+        const auto name = "take " + juce::String(i + 1) + " of " + juce::String(folders.size()) + server;
         if (!take.recorded)
             judgeTakeThatNeverCame(material, verdicts, take, name, !lastSession);
         else if (i + 1 < folders.size())
@@ -119,7 +119,9 @@ std::vector<JalvTake> judgeTakes(const Material& material, Verdicts& verdicts, c
     return takes;
 }
 
-void judgeSession(const Material& material, Verdicts& verdicts, const juce::String& session, bool last)
+// `server` names the session's server in the takes' names when there were several: " on server 2".
+void judgeSession(const Material& material, Verdicts& verdicts, const juce::String& session,
+                  const juce::String& server, bool last)
 {
     const auto facts = material.facts(session);
     const bool started = material.facts(session + "/jack").isYes("started");
@@ -133,7 +135,7 @@ void judgeSession(const Material& material, Verdicts& verdicts, const juce::Stri
 
     std::vector<JalvTake> takes;
     if (facts.isYes("joined"))
-        takes = judgeTakes(material, verdicts, session, last);
+        takes = judgeTakes(material, verdicts, session, server, last);
     const auto run = ProcessRun::read(material, session + "/jalv");
     if (!last && run.exitStatus == ProcessRun::killedAfterTimeAllowed)
         verdicts.note("jalv: killed on the stalled server before a new one was started");
@@ -160,7 +162,9 @@ void JalvJudge::judge(const Material& material, Verdicts& verdicts)
     if (sessions.isEmpty())
         verdicts.fail("jalv: nothing recorded");
     for (int i = 0; i < sessions.size(); ++i)
-        judgeSession(material, verdicts, sessions[i], i + 1 == sessions.size());
+        judgeSession(material, verdicts, sessions[i],
+                     sessions.size() > 1 ? " on server " + juce::String(i + 1) : juce::String(),
+                     i + 1 == sessions.size());
 }
 
 juce::String JalvJudge::reasonToRecordAgain(const Material& material, const juce::String& folder)
