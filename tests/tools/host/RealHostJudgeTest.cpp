@@ -233,13 +233,11 @@ const HostCrash hostCrashes[] = {
     {"Ardour recording with no plug-in in the session",
      crashed("ardour/dry/record/try-1", "ardour-crash-no-plugin.txt"),
      "KNOWN Ardour, recording a track from the dummy backend's pink noise: crashed (SIGSEGV) with none of "
-     "the "
-     "plug-in's libraries loaded"},
+     "the plug-in's libraries loaded"},
     {"Ardour exporting, in a host fault nobody described",
      crashed("ardour/VST3/export/try-1", "ardour-crash-no-plugin.txt"),
      "FAIL  Ardour VST3, opening the saved session and exporting it twice: crashed (SIGSEGV) with the "
-     "plug-in "
-     "loaded"},
+     "plug-in loaded"},
 };
 
 TEST_P(RealHostJudgeCrashes, AreTheHostsOnlyWithEvidence)

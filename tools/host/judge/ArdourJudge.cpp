@@ -22,19 +22,9 @@ int firstSound(const juce::AudioBuffer<float>& audio)
     return -1;
 }
 
-int valueAfter(const juce::String& log, const juce::String& key)
-{
-    int value = -1;
-    for (const auto& line : juce::StringArray::fromLines(log))
-        if (line.startsWith(key + " "))
-            value = line.fromFirstOccurrenceOf(" ", false, false).getIntValue();
-    return value;
-}
-
 int pluginLatency(const Material& material)
 {
-    const auto log = material.text("ardour/reference.log");
-    return log.contains("latency ") ? log.fromFirstOccurrenceOf("latency ", false, false).getIntValue() : -1;
+    return material.renderedLatency("ardour/reference.log");
 }
 
 bool several(const ProcessRun& run)
@@ -157,7 +147,7 @@ void judgeRoll(const Material& material, Verdicts& verdicts, const juce::String&
         return;
     }
     const auto excuse = take.disturbedElsewhere() ? take.disturbance() : juce::String();
-    verdicts.check(take.finite, what + ": the output is finite");
+    verdicts.check(take.match.finite, what + ": the output is finite");
     verdicts.spoilable(take.alignment.aligned(),
                        what + ": the track's output is aligned with the copy without plug-ins (" +
                            take.alignment.describe() + ")",
@@ -179,7 +169,7 @@ void judgeFormat(const Material& material, Verdicts& verdicts, const juce::Strin
     if (!judgeEnd(verdicts, "Ardour " + format + ", inserting the plug-in on a track and applying settings",
                   insert, material.pluginMarks(), Owner::host))
         return;
-    const int latency = valueAfter(insert.log, "LATENCY");
+    const int latency = insert.logValue("LATENCY", -1);
     verdicts.check(latency >= 0 && latency == pluginLatency(material),
                    "Ardour " + format + ": reads the plug-in's latency (Ardour: " + juce::String(latency) +
                        ", the plug-in: " + juce::String(pluginLatency(material)) + ")");

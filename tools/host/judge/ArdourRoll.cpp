@@ -16,14 +16,6 @@ int countLines(const juce::String& log, const juce::String& text)
         count += line.contains(text) ? 1 : 0;
     return count;
 }
-
-int valueAfter(const juce::String& log, const juce::String& key, int fallback)
-{
-    for (const auto& line : juce::StringArray::fromLines(log))
-        if (line.startsWith(key + " "))
-            fallback = line.fromFirstOccurrenceOf(" ", false, false).getIntValue();
-    return fallback;
-}
 } // namespace
 
 ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
@@ -32,9 +24,9 @@ ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
     , taps(ProcessRun::read(material, takeFolder + "/taps"))
     , roll(ProcessRun::read(material, takeFolder + "/roll"))
 {
-    xruns = valueAfter(roll.log, "XRUNS", 0);
+    xruns = roll.logValue("XRUNS", 0);
     underruns = countLines(roll.log, "underrun for");
-    latencyPlayed = valueAfter(roll.log, "LATENCY_PLAYED", -1);
+    latencyPlayed = roll.logValue("LATENCY_PLAYED", -1);
 
     juce::AudioBuffer<float> voice, copy, reference, dry;
     double rate = 0.0;
@@ -48,7 +40,6 @@ ArdourRoll::ArdourRoll(const Material& material, const juce::String& takeFolder)
     dryCopyLag = WavComparison::lagWithin(dry, copy, placeMaxLag, placeFrom, placeFrom + placeLength);
     alignment = DryAlignment::measure(copy, voice);
     match = RenderMatch::compare(reference, voice, ArdourTolerance::roll);
-    finite = match.finite;
 }
 
 juce::String ArdourRoll::disturbance() const

@@ -30,7 +30,6 @@ public:
     /** Where the copy without plug-ins lies against the dry export; Ardour now and then records it a
         cycle (1040 samples) late on a loaded machine, mostly with the track's output late alike. */
     int dryCopyLag = 0;
-    bool finite = false;
     DryAlignment::Result alignment;
     RenderMatch::Result match;
 

@@ -22,10 +22,7 @@ void judgeAudio(const Material& material, Verdicts& verdicts)
         verdicts.fail("Audacity: the output or the plug-in's render of the clip could not be read");
         return;
     }
-    const auto render = material.text("audacity/render.log");
-    const int latency = render.contains("latency ")
-                            ? render.fromFirstOccurrenceOf("latency ", false, false).getIntValue()
-                            : -1;
+    const int latency = material.renderedLatency("audacity/render.log");
 
     const auto match = RenderMatch::compare(same, output);
     verdicts.check(match.finite, "Audacity: the output is finite");

@@ -1,13 +1,11 @@
 #include "HostFaults.h"
 
-#include <functional>
-
 namespace
 {
 struct HostFault
 {
     const char* description;
-    std::function<bool(const CrashReport&)> matches;
+    bool (*matches)(const CrashReport&);
 };
 
 // Audacity 3.2.4 crashes as it ends, with or without plug-ins: lib-preferences keeps its settings

@@ -54,7 +54,7 @@ void judgeTakeThatNeverCame(const Material& material, Verdicts& verdicts, const 
 void judgeAudio(Verdicts& verdicts, const JalvTake& take)
 {
     const auto excuse = take.disturbedElsewhere() ? take.disturbance() : juce::String();
-    verdicts.check(take.finite, "jalv: the output is finite");
+    verdicts.check(take.match.finite, "jalv: the output is finite");
     verdicts.spoilable(
         take.match.matches(),
         "jalv: the output is the plug-in's own render of the click, latency kept, from 0.5 s in (" +

@@ -2,15 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-int firstNumberAfter(const juce::String& text, const juce::String& marker)
-{
-    const auto rest = text.fromFirstOccurrenceOf(marker, false, false).trimStart();
-    return rest.isNotEmpty() && juce::CharacterFunctions::isDigit(rest[0]) ? rest.getIntValue() : -1;
-}
-} // namespace
-
 JalvTake::JalvTake(const Material& material, const juce::String& takeFolder, const juce::String& jalvClient,
                    bool realtimeServer)
     : folder(takeFolder)
@@ -19,8 +10,8 @@ JalvTake::JalvTake(const Material& material, const juce::String& takeFolder, con
 {
     recorded = material.facts(folder).isYes("recorded");
     xruns = JackXruns::parse(material.text(folder + "/jack.log"));
-    hostLatency = firstNumberAfter(material.text(folder + "/latency.txt"), "playback latency = [");
-    pluginLatency = firstNumberAfter(material.text(folder + "/render.log"), "latency ");
+    hostLatency = Material::numberAfter(material.text(folder + "/latency.txt"), "playback latency = [");
+    pluginLatency = material.renderedLatency(folder + "/render.log");
 
     juce::AudioBuffer<float> out, reference, loud;
     double rate = 0.0;
@@ -30,7 +21,6 @@ JalvTake::JalvTake(const Material& material, const juce::String& takeFolder, con
     if (!readable)
         return;
     match = RenderMatch::compare(reference, out, {settledFrom});
-    finite = match.finite;
     levelDb = RenderMatch::levelDb(loud, out, settledFrom);
 }
 

@@ -31,7 +31,6 @@ public:
     bool realtime = false;
     juce::String client;
 
-    bool finite = false;
     RenderMatch::Result match;
     double levelDb = 0.0;
     int hostLatency = -1;

@@ -15,6 +15,14 @@ bool Material::audio(const juce::String& path, juce::AudioBuffer<float>& buffer,
     return file(path).existsAsFile() && Renderer::readStereo(file(path), buffer, sampleRate);
 }
 
+int Material::numberAfter(const juce::String& text, const juce::String& marker)
+{
+    if (!text.contains(marker))
+        return -1;
+    const auto rest = text.fromFirstOccurrenceOf(marker, false, false).trimStart();
+    return rest.isNotEmpty() && juce::CharacterFunctions::isDigit(rest[0]) ? rest.getIntValue() : -1;
+}
+
 juce::StringArray Material::numbered(const juce::String& folder, const juce::String& prefix) const
 {
     juce::StringArray found;

@@ -25,6 +25,14 @@ public:
     /** Parts of a path that mark a library as the plug-in's: "/<bundle>/" for each bundle. */
     const juce::StringArray& pluginMarks() const { return marks; }
     const Facts& environment() const { return environmentFacts; }
+    /** The plug-in's latency a render's report (quorlane_host render's output) gives; -1 without one. */
+    int renderedLatency(const juce::String& reportPath) const
+    {
+        return numberAfter(text(reportPath), "latency ");
+    }
+    /** The whole number that follows the first `marker` in `text`; -1 when no digit follows it. */
+    static int numberAfter(const juce::String& text, const juce::String& marker);
+
     /** Folders `<prefix>1`, `<prefix>2`, ... inside `folder`, in order, as paths from the root. */
     juce::StringArray numbered(const juce::String& folder, const juce::String& prefix) const;
 

@@ -91,6 +91,14 @@ juce::String ProcessRun::logTail(int lines) const
     return all.joinIntoString("\n");
 }
 
+int ProcessRun::logValue(const juce::String& key, int fallback) const
+{
+    for (const auto& line : juce::StringArray::fromLines(log))
+        if (line.startsWith(key + " "))
+            fallback = line.fromFirstOccurrenceOf(" ", false, false).getIntValue();
+    return fallback;
+}
+
 bool judgeEnd(Verdicts& verdicts, const juce::String& what, const ProcessRun& run,
               const juce::StringArray& pluginMarks, Owner owner)
 {

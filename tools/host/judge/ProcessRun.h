@@ -24,6 +24,8 @@ struct ProcessRun
     static constexpr int killedAfterTimeAllowed = 124;
     bool endedNormally() const { return recorded && exitStatus == 0; }
     juce::String logTail(int lines = 12) const;
+    /** The value of the log's last line "<key> <number>"; `fallback` without one. */
+    int logValue(const juce::String& key, int fallback) const;
 };
 
 /** Whose process it is: a host's, or the plug-in's own application. */
