@@ -7,13 +7,12 @@
 #include "StandaloneJudge.h"
 #include "Verdicts.h"
 
-#include <functional>
 #include <iostream>
 #include <map>
 
 namespace
 {
-const std::map<juce::String, std::function<void(const Material&, Verdicts&)>> sections{
+const std::map<juce::String, void (*)(const Material&, Verdicts&)> sections{
     {"standalone", StandaloneJudge::judge},
     {"jalv", JalvJudge::judge},
     {"ardour", ArdourJudge::judge},
@@ -39,15 +38,16 @@ int Judge::judgeAll(const juce::File& folder)
 
     juce::StringArray names;
     names.addLines(material.text("sections"));
+    names.trim();
     names.removeEmptyStrings();
     if (names.isEmpty())
         verdicts.fail("no section of the check was recorded");
     for (const auto& name : names)
     {
-        const auto section = sections.find(name.trim());
-        const auto missing = material.text(name.trim() + ".missing").trim();
+        const auto section = sections.find(name);
+        const auto missing = material.text(name + ".missing").trim();
         if (missing.isNotEmpty())
-            verdicts.fail(name.trim() + ": " + missing.fromFirstOccurrenceOf(" ", false, false) +
+            verdicts.fail(name + ": " + missing.fromFirstOccurrenceOf(" ", false, false) +
                           " not installed (scripts/install-dependencies.sh)");
         else if (section != sections.end())
             section->second(material, verdicts);
